@@ -1,0 +1,48 @@
+#pragma once
+// Message boxes go through one service, so tests can record them instead of
+// blocking on a modal box.
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace kelvora::ui {
+
+enum class MessageIcon { Critical, Exclamation, Information, Question };
+
+class UserMessages {
+public:
+    virtual ~UserMessages() = default;
+    // Shows text with the icon and title, modally, and returns when closed.
+    virtual void show(const QString& text, MessageIcon icon, const QString& title) = 0;
+    // Asks yes or no; true for yes.
+    virtual bool ask(const QString& text, const QString& title) = 0;
+
+    // The service in use; a QMessageBox one unless a test installed another.
+    static UserMessages& current();
+    // Installs a service (not owned); nullptr restores the default.
+    static void install(UserMessages* messages);
+};
+
+// Records every message; answers ask() with `answer`. For tests.
+class RecordedMessages : public UserMessages {
+public:
+    struct Message { QString text; MessageIcon icon; QString title; };
+    void show(const QString& text, MessageIcon icon, const QString& title) override
+    { messages.push_back({text, icon, title}); if (onShow) onShow(messages.back()); }
+    bool ask(const QString& text, const QString& title) override
+    { messages.push_back({text, MessageIcon::Question, title}); return answer; }
+    std::vector<Message> messages;
+    bool answer = true;
+    std::function<void(const Message&)> onShow;
+};
+
+// Installs a recorder for the lifetime of the object (tests).
+class ScopedRecordedMessages : public RecordedMessages {
+public:
+    ScopedRecordedMessages() { UserMessages::install(this); }
+    ~ScopedRecordedMessages() override { UserMessages::install(nullptr); }
+};
+
+}  // namespace kelvora::ui
