@@ -1,0 +1,57 @@
+#pragma once
+// The launcher's command line.
+//
+// The program gets it as its arguments argv[1..] joined with single blanks
+// (UTF-8). The launcher writes:
+//
+//   <token> -AD=<admin> -NAME=<user> -ID=<employee> -XLS=<ext> -DOC=<ext> -PID=<pid>
+//
+// The launch token (installation setting, see installation_settings.h) may
+// stand anywhere; it is matched case-sensitively as a substring. The six
+// tags follow in this fixed order, each directly followed by its value.
+// How the values are cut:
+//   * Each tag is found at its first occurrence in the whole line,
+//     case-sensitively ("-name=" is no tag).
+//   * Exactly one separator character stands ahead of every tag after the
+//     first ("-AD="); it belongs to no value. A value runs from right after
+//     its tag to the character before that separator and is not trimmed:
+//     "-AD=ann  -NAME=" gives "ann " (two blanks: one stays in the value);
+//     "-AD=ann-NAME=" gives "an" (no separator: the last character goes).
+//   * A missing tag, or a next tag that begins at or before the first
+//     character of the value ahead of it ("-AD=-NAME=..."), stops the cut
+//     there with an error; the values stored before stay. A next tag right
+//     after one separator gives an empty value ("-AD= -NAME=" gives "").
+//   * The values are stored in tag order, each once the next tag is found:
+//     -AD= AdminUserName, -NAME= CurrentUserName, -ID= EmployeeId, -XLS=
+//     ExcelFileExt; -DOC= is cut and not used.
+//   * The -PID= value is the whole rest of the line: optional blanks, an
+//     optional sign, digits with an optional fraction ("1234", " 1234",
+//     "+12.5"); anything else (empty, trailing text, the token after it)
+//     stops the cut and leaves LauncherWindow 0.
+//   * A line without "-AD=" stops the cut at once (nothing stored).
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kelvora::startup {
+
+struct SharedValues;
+
+// A tag that cannot be cut; what() is the message the settings load shows.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True when `token` is not empty and stands in `line` (case-sensitive).
+bool containsLaunchToken(std::string_view line, std::string_view token);
+
+// Cuts the six tags of `line` into `values` as described above; throws
+// CommandLineError at the first tag that cannot be cut.
+void cutLaunchTags(std::string_view line, SharedValues& values);
+
+// The line the program was started with: arguments 1.. joined with single
+// blanks, each decoded as UTF-8.
+std::string joinArguments(int argc, const char* const* argv);
+
+}  // namespace kelvora::startup

@@ -1,0 +1,26 @@
+#pragma once
+// This program's row in SYSUSER1 (ID, FUNC, LPID): which programs of the
+// suite are open on a workstation.
+#include <string>
+
+namespace kelvora::startup {
+
+// Lets pending events run once, opens a connection, and while the launcher
+// (os::launcherCheck()) still runs, writes the row (id, func) with LPID =
+// windowHandle: the existing row gets the new handle, none is added when
+// there is one. Nothing is written when the launcher is gone. Failures show
+// their text with the title "記錄已開啟程式錯誤"; the caller goes on.
+void RegisterOpenProgram(const std::string& id, double launcherWindow, double windowHandle,
+                         const std::string& func);
+// Deletes the rows of workstation id: only program func's, or all of them
+// with allRows. Failures show their text with the title "刪除已開啟程式錯誤".
+void UnregisterOpenProgram(const std::string& id, const std::string& func, bool allRows);
+
+// The same on an explicit connection string (both above use
+// shared().ConnectionString).
+void RegisterOpenProgram(const std::string& connectionString, const std::string& id,
+                         double launcherWindow, double windowHandle, const std::string& func);
+void UnregisterOpenProgram(const std::string& connectionString, const std::string& id,
+                           const std::string& func, bool allRows);
+
+}  // namespace kelvora::startup

@@ -1,0 +1,41 @@
+#pragma once
+// The start-up sequence: initialise, then decide whether the program opens.
+#include "startup/database_location.h"
+#include "startup/installation_settings.h"
+#include "startup/settings_load.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace kelvora::os { class SingleInstance; }
+
+namespace kelvora::startup {
+
+// Everything start-up reads of the world, gathered by the caller.
+struct StartupContext {
+    std::string commandLine;               // argv[1..] joined (command_line.h)
+    LocationInputs location;               // folders, names, environment
+    InstallationSettings installation;     // token, password, title
+    os::SingleInstance* instance = nullptr;  // the previous-instance test
+};
+
+enum class StartupOutcome {
+    MainWindowShown,   // the main window is open; run the event loop
+    AnotherInstance,   // another copy runs for this user: ended silently
+    MissingToken,      // "引數錯誤" was shown: end
+};
+
+// Locates the database, creates TOLM.TXT, builds the connection string,
+// loads the user and settings, defaults ExcelFolder to the home folder and
+// sets the grid colours, into shared(). Runs every step whatever failed.
+void InitializeSystem(int mode, const StartupContext& context);
+
+// InitializeSystem(-1), then: another instance -> AnotherInstance, no
+// message; the line lacks the token (or the token setting is empty) ->
+// "引數錯誤" (title "錯誤"), MissingToken; else the main window from the
+// installed factory is shown modeless and handed to `window`.
+StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window);
+
+}  // namespace kelvora::startup
