@@ -1,0 +1,233 @@
+#include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
+#include "platform/db/db_error.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace kelvora::db;
+using kelvora::test::TempDatabase;
+
+namespace {
+
+TempDatabase smallDatabase()
+{
+    return TempDatabase::withSchema(
+        "create table T (ID text collate nocase primary key, NAME text, QTY integer, AMT real);"
+        "insert into T values ('A1', 'first', 1, 1.5);"
+        "insert into T values ('b2', null, 2, null);");
+}
+
+int countRows(Connection& c, const char* table)
+{
+    Recordset rs = c.query(std::string("select count(*) as N from ") + table);
+    return static_cast<int>(rs.number("N"));
+}
+
+}  // namespace
+
+TEST(ConnectionString, KeysWithoutCaseQuotesAndEmptySegments)
+{
+    struct Case { const char* text; const char* key; const char* value; };
+    const Case cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/TOLM.mdb;Jet OLEDB:Database Password=x;", "data source", "/d/TOLM.mdb"},
+        {"DATA SOURCE=/a b/TOLM.mdb", "Data Source", "/a b/TOLM.mdb"},
+        {";;Data Source = /x.mdb ;;", "Data Source", "/x.mdb"},
+        {"Data Source=\"/p;q=r/TOLM.mdb\";Provider=P", "Data Source", "/p;q=r/TOLM.mdb"},
+        {"Data Source='/it''s/TOLM.mdb'", "Data Source", "/it's/TOLM.mdb"},
+        {"Jet OLEDB:Database Password=a=b", "jet oledb:database password", "a=b"},
+        {"Provider=X;", "Data Source", ""},
+        {"", "Data Source", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConnectionString::parse(c.text).get(c.key), c.value) << c.text;
+    }
+    EXPECT_TRUE(ConnectionString::parse("provider=x;").has("PROVIDER"));
+    EXPECT_FALSE(ConnectionString::parse("provider=x;").has("Data Source"));
+}
+
+TEST(ConnectionOpen, MissingFileIsRefusedNamedAndNotCreated)
+{
+    TempDatabase db = smallDatabase();
+    const std::string missing = db.folder() + "/nothing/TOLM.mdb";
+    const std::string missingHere = db.folder() + "/OTHER.mdb";
+    for (const std::string& path : {missing, missingHere}) {
+        try {
+            Connection c("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Jet OLEDB:Database Password=secret;");
+            FAIL() << "opened " << path;
+        } catch (const DbError& e) {
+            EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+            EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_THROW(Connection("Provider=Microsoft.Jet.OLEDB.4.0;"), DbError);
+}
+
+TEST(ConnectionOpen, FileThatIsNotADatabaseIsRefusedAtOpen)
+{
+    TempDatabase db = smallDatabase();
+    const std::string path = db.folder() + "/junk.mdb";
+    std::ofstream(path) << "this is not a database file, not at all, really not a database";
+    try {
+        Connection c("Data Source=" + path + ";Jet OLEDB:Database Password=secret");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_NE(e.description().find("not a database"), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find(path), std::string::npos);
+        EXPECT_EQ(e.description().find("secret"), std::string::npos);
+    }
+}
+
+TEST(ConnectionErrors, CarrySqliteMessageAndStatementNeverThePassword)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    const char* bad[] = {"select * from NOPE", "selec 1", "insert into T (ID) values ('A1')",
+                         "select 1; select 2"};
+    for (const char* sql : bad) {
+        try {
+            c.query(sql);
+            FAIL() << sql;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.description().empty());
+            EXPECT_EQ(e.statement(), sql);
+            EXPECT_NE(e.code(), 0);
+            EXPECT_EQ(e.description().find(TempDatabase::password()), std::string::npos);
+            EXPECT_EQ(std::string(e.what()).find(TempDatabase::password()), std::string::npos);
+        }
+    }
+    try {
+        c.query("select * from NOPE");
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), "no such table: NOPE");
+    }
+    // The key is NOCASE: 'a1' collides with 'A1'.
+    EXPECT_THROW(c.execute("insert into T (ID) values ('a1')"), DbError);
+}
+
+TEST(ConnectionParams, SingleQuoteRoundTripsAndWholeNumbersBindAsIntegers)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    const std::string tricky = "O'Brien's \"shop\" '); drop table T; --";
+    EXPECT_EQ(c.execute("insert into T (ID, NAME, QTY) values (?, ?, ?)", {"C3", tricky, 7}), 1);
+    Recordset rs = c.query("select NAME, QTY from T where ID = ?", {"c3"});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("NAME"), tricky);
+    EXPECT_EQ(rs.field("QTY"), Value(7));
+
+    // The same text as a literal with its quotes doubled.
+    Recordset lit = c.query("select ID from T where NAME = " + quoteLiteral(tricky));
+    ASSERT_EQ(lit.recordCount(), 1);
+    EXPECT_EQ(quoteLiteral("it's"), "'it''s'");
+
+    // 12.0 into a TEXT column reads back as "12", 12.5 as "12.5".
+    c.execute("update T set NAME = ? where ID = 'A1'", {12.0});
+    EXPECT_EQ(c.query("select NAME from T where ID = 'A1'").text("NAME"), "12");
+    c.execute("update T set NAME = ? where ID = 'A1'", {12.5});
+    EXPECT_EQ(c.query("select NAME from T where ID = 'A1'").text("NAME"), "12.5");
+    c.execute("update T set NAME = ? where ID = 'A1'", {Value::null()});
+    EXPECT_TRUE(c.query("select NAME from T where ID = 'A1'").field("NAME").isNull());
+
+    EXPECT_THROW(c.query("select * from T where ID = ?"), DbError);          // too few
+    EXPECT_THROW(c.query("select * from T where ID = ?", {"a", "b"}), DbError);  // too many
+}
+
+TEST(ConnectionTypes, ColumnTypesMapToValueKinds)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    Recordset rs = c.query("select QTY, AMT, NAME, ID, x'414243' as B, 2.0 as R from T order by ID");
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field("QTY").kind(), Value::Kind::Number);
+    EXPECT_EQ(rs.field("AMT").kind(), Value::Kind::Number);
+    EXPECT_EQ(rs.field("NAME").kind(), Value::Kind::Text);
+    EXPECT_EQ(rs.field("B"), Value("ABC"));
+    EXPECT_EQ(rs.text("QTY"), "1");
+    EXPECT_EQ(rs.text("AMT"), "1.5");
+    EXPECT_EQ(rs.text("R"), "2");
+    rs.moveNext();
+    EXPECT_TRUE(rs.field("NAME").isNull());
+    EXPECT_EQ(rs.text("NAME"), "");
+    EXPECT_EQ(rs.number("AMT"), 0);
+}
+
+TEST(ConnectionStatement, PreparedOnceRunManyTimes)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    Statement insert = c.prepare("insert into T (ID, QTY) values (?, ?)");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(insert.execute({"N" + std::to_string(i), i}), 1);
+    EXPECT_THROW(insert.execute({"N1", 1}), DbError);  // duplicate key
+    EXPECT_EQ(insert.execute({"N9", 9}), 1);           // usable after an error
+    Statement sum = c.prepare("select sum(QTY) as S from T where ID like ?");
+    EXPECT_EQ(sum.query({"N%"}).number("S"), 0 + 1 + 2 + 3 + 4 + 9);
+    EXPECT_EQ(sum.query({"A%"}).number("S"), 1);
+    Statement moved = std::move(insert);
+    EXPECT_THROW(insert.execute({"X", 1}), DbError);  // NOLINT: moved-from use is refused
+    EXPECT_EQ(moved.execute({"X", 1}), 1);
+}
+
+TEST(ConnectionTransaction, RollbackLeavesTableAsItWas)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    {
+        Transaction t(c);
+        EXPECT_TRUE(c.inTransaction());
+        c.execute("delete from T");
+        c.execute("insert into T (ID) values ('Z')");
+        EXPECT_EQ(countRows(c, "T"), 1);
+        t.rollback();
+    }
+    EXPECT_EQ(countRows(c, "T"), 2);
+    {
+        Transaction t(c);
+        c.execute("delete from T");
+        // Leaving the scope without commit (an error thrown) rolls back.
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(countRows(c, "T"), 2);
+    {
+        Transaction t(c);
+        c.execute("delete from T where ID = 'A1'");
+        t.commit();
+        EXPECT_THROW(t.commit(), DbError);
+    }
+    Connection other(db.connectionString());
+    EXPECT_EQ(countRows(other, "T"), 1);
+    // The plain calls too.
+    c.beginTrans();
+    c.execute("delete from T");
+    c.rollbackTrans();
+    EXPECT_EQ(countRows(other, "T"), 1);
+}
+
+TEST(ConnectionLifetime, ClosedConnectionRefusesAndSnapshotOutlivesIt)
+{
+    TempDatabase db = smallDatabase();
+    Recordset rs;
+    Statement stmt = [&] {
+        Connection c(db.connectionString());
+        rs = c.query("select * from T order by ID");
+        return c.prepare("select count(*) as N from T");
+    }();
+    // The connection object is gone; the snapshot holds its own copies and
+    // a prepared statement keeps the handle until it is finalized.
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text("id"), "A1");
+    EXPECT_EQ(stmt.query().number("N"), 2);
+
+    Connection c(db.connectionString());
+    c.close();
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_THROW(c.query("select 1"), DbError);
+    Connection moved = Connection(db.connectionString());
+    Connection target = std::move(moved);
+    EXPECT_TRUE(target.isOpen());
+    EXPECT_THROW(moved.execute("select 1"), DbError);  // NOLINT: moved-from use is refused
+}
