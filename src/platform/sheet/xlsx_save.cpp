@@ -1,0 +1,205 @@
+// Workbook::save: writes the in-memory workbook through libxlsxwriter.
+// Every libxlsxwriter handle lives inside this one call; workbook_close
+// writes the file and frees everything, on failure too.
+#include "platform/sheet/workbook.h"
+
+#include "platform/sheet/sheet_error.h"
+
+#include <xlsxwriter.h>
+
+#include <map>
+#include <vector>
+
+namespace kelvora::sheet {
+
+namespace {
+
+uint8_t borderType(const Border& b) {
+    switch (b.lineStyle) {
+    case LineStyle::None: return LXW_BORDER_NONE;
+    case LineStyle::Double: return LXW_BORDER_DOUBLE;
+    case LineStyle::Dash:
+        return b.weight == BorderWeight::Medium || b.weight == BorderWeight::Thick ? LXW_BORDER_MEDIUM_DASHED
+                                                                                    : LXW_BORDER_DASHED;
+    case LineStyle::Dot: return b.weight == BorderWeight::Hairline ? LXW_BORDER_HAIR : LXW_BORDER_DOTTED;
+    case LineStyle::Continuous:
+        switch (b.weight) {
+        case BorderWeight::Hairline: return LXW_BORDER_HAIR;
+        case BorderWeight::Thin: return LXW_BORDER_THIN;
+        case BorderWeight::Medium: return LXW_BORDER_MEDIUM;
+        case BorderWeight::Thick: return LXW_BORDER_THICK;
+        }
+    }
+    return LXW_BORDER_THIN;
+}
+
+// One lxw_format per distinct style, made the first time a style is used;
+// the default style needs none.
+class FormatCache {
+public:
+    FormatCache(lxw_workbook* wb, const StyleTable& styles)
+        : wb_(wb), styles_(styles), formats_(styles.size(), nullptr) {}
+
+    lxw_format* operator()(StyleId id) {
+        if (id == kDefaultStyleId) return nullptr;
+        lxw_format*& f = formats_.at(id);
+        if (!f) f = make(styles_.style(id));
+        return f;
+    }
+
+private:
+    lxw_format* make(const CellStyle& s) {
+        lxw_format* f = workbook_add_format(wb_);
+        if (!f) throw SheetError("out of memory while saving the workbook");
+        if (s.fontName != kDefaultFontName) format_set_font_name(f, s.fontName.c_str());
+        if (s.fontSize != kDefaultFontSize) format_set_font_size(f, s.fontSize);
+        if (s.bold) format_set_bold(f);
+        switch (s.horizontalAlignment) {
+        case HAlign::General: break;
+        case HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        }
+        switch (s.verticalAlignment) {
+        case VAlign::Bottom: break;
+        case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+        case VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+        }
+        if (s.wrapText) format_set_text_wrap(f);
+        if (s.orientation != 0) format_set_rotation(f, static_cast<int16_t>(s.orientation));
+        if (s.shrinkToFit) format_set_shrink(f);
+        if (s.left.isDrawn()) format_set_left(f, borderType(s.left));
+        if (s.top.isDrawn()) format_set_top(f, borderType(s.top));
+        if (s.bottom.isDrawn()) format_set_bottom(f, borderType(s.bottom));
+        if (s.right.isDrawn()) format_set_right(f, borderType(s.right));
+        return f;
+    }
+
+    lxw_workbook* wb_;
+    const StyleTable& styles_;
+    std::vector<lxw_format*> formats_;
+};
+
+lxw_row_t row0(int row) { return static_cast<lxw_row_t>(row - 1); }
+lxw_col_t col0(int column) { return static_cast<lxw_col_t>(column - 1); }
+
+// Keeps the first error of the writing calls; the rest still run so that
+// the workbook is closed (and freed) in every case.
+struct FirstError {
+    lxw_error error = LXW_NO_ERROR;
+    void operator()(lxw_error e) {
+        if (error == LXW_NO_ERROR && e != LXW_NO_ERROR) error = e;
+    }
+};
+
+void writeColumns(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
+    // Column widths and formats as runs of equal neighbours; each column
+    // lies in one run at most.
+    auto widthOf = [&](int c) { return sheet.columnWidth(c); };
+    auto styleOf = [&](int c) {
+        auto it = sheet.columnStyles().find(c);
+        return it == sheet.columnStyles().end() ? sheet.sheetStyleId() : it->second;
+    };
+    int c = 1;
+    while (c <= kMaxColumns) {
+        double w = widthOf(c);
+        StyleId s = styleOf(c);
+        int last = c;
+        while (last < kMaxColumns && widthOf(last + 1) == w && styleOf(last + 1) == s) ++last;
+        if (w != kDefaultColumnWidth || s != kDefaultStyleId)
+            check(worksheet_set_column(ws, col0(c), col0(last), w, format(s)));
+        c = last + 1;
+    }
+}
+
+void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
+    if (sheet.defaultRowHeight() != kDefaultRowHeight)
+        worksheet_set_default_row(ws, sheet.defaultRowHeight(), LXW_FALSE);
+    std::map<int, std::pair<double, StyleId>> rows;
+    for (const auto& [r, h] : sheet.rowHeights()) rows[r] = {h, kDefaultStyleId};
+    for (const auto& [r, id] : sheet.rowStyles()) rows[r] = {sheet.rowHeight(r), id};
+    for (const auto& [r, hs] : rows) check(worksheet_set_row(ws, row0(r), hs.first, format(hs.second)));
+}
+
+void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
+    writeColumns(ws, sheet, format, check);
+    writeRows(ws, sheet, format, check);
+
+    // Merged areas first, with the format of their first cell; the cells
+    // written below then give every cell its own format and the first one
+    // its value.
+    for (const CellArea& a : sheet.mergedAreas())
+        check(worksheet_merge_range(ws, row0(a.firstRow), col0(a.firstColumn), row0(a.lastRow),
+                                    col0(a.lastColumn), "", format(sheet.styleId(a.firstRow, a.firstColumn))));
+
+    for (const auto& [key, cell] : sheet.storedCells()) {
+        lxw_row_t r = row0(Worksheet::keyRow(key));
+        lxw_col_t c = col0(Worksheet::keyColumn(key));
+        lxw_format* f = format(cell.style);
+        switch (cell.value.kind) {
+        case CellValue::Kind::Number: check(worksheet_write_number(ws, r, c, cell.value.number, f)); break;
+        case CellValue::Kind::Text:
+            // The text prefix has no flag in this writer: a prefixed text is
+            // a plain text cell. An empty text is a formatted blank.
+            if (cell.value.text.empty()) check(worksheet_write_blank(ws, r, c, f));
+            else check(worksheet_write_string(ws, r, c, cell.value.text.c_str(), f));
+            break;
+        case CellValue::Kind::Empty:
+            if (f) check(worksheet_write_blank(ws, r, c, f));
+            break;
+        }
+    }
+
+    const PageSetup& p = sheet.pageSetup();
+    if (p.orientation() == PageOrientation::Landscape) worksheet_set_landscape(ws);
+    if (p.paperSize() != kPaperPrinterDefault) worksheet_set_paper(ws, static_cast<uint8_t>(p.paperSize()));
+    worksheet_set_margins(ws, p.leftMargin() / 72.0, p.rightMargin() / 72.0, p.topMargin() / 72.0,
+                          p.bottomMargin() / 72.0);
+    // The header/footer call refuses a margin of 0, so the margins go to
+    // the worksheet's fields directly.
+    ws->margin_header = p.headerMargin() / 72.0;
+    ws->margin_footer = p.footerMargin() / 72.0;
+    if (p.centerHorizontally()) worksheet_center_horizontally(ws);
+    if (p.centerVertically()) worksheet_center_vertically(ws);
+    if (const auto& a = p.printArea())
+        check(worksheet_print_area(ws, row0(a->firstRow), col0(a->firstColumn), row0(a->lastRow),
+                                   col0(a->lastColumn)));
+    if (const auto& t = p.printTitleRows()) check(worksheet_repeat_rows(ws, row0(t->firstRow), row0(t->lastRow)));
+}
+
+}  // namespace
+
+void Workbook::save(const std::string& path) const {
+    if (path.empty()) throw SheetError("no path was given for the workbook");
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = scratchFolder_.empty() ? nullptr : const_cast<char*>(scratchFolder_.c_str());
+    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+    if (!wb) throw SheetError("out of memory while saving the workbook \"" + path + "\"");
+
+    FirstError check;
+    std::string failure;
+    try {
+        FormatCache format(wb, *styles_);
+        for (const auto& sheet : sheets_) {
+            lxw_worksheet* ws = workbook_add_worksheet(wb, sheet->name().c_str());
+            if (!ws) {
+                failure = "the worksheet \"" + sheet->name() + "\" could not be added";
+                break;
+            }
+            writeSheet(ws, *sheet, format, check);
+        }
+        if (lxw_worksheet* active = workbook_get_worksheet_by_name(wb, sheets_[active_]->name().c_str()))
+            worksheet_activate(active);
+    } catch (const SheetError& e) {
+        failure = e.description();
+    }
+    lxw_error closed = workbook_close(wb);  // frees wb whatever happens
+    if (!failure.empty()) throw SheetError("could not write the workbook \"" + path + "\": " + failure);
+    if (check.error != LXW_NO_ERROR)
+        throw SheetError("could not write the workbook \"" + path + "\": " + lxw_strerror(check.error));
+    if (closed != LXW_NO_ERROR)
+        throw SheetError("could not write the workbook \"" + path + "\": " + lxw_strerror(closed));
+}
+
+}  // namespace kelvora::sheet
