@@ -1,8 +1,67 @@
 // Copies the command line, builds the application and hands over to start-up.
+#include "platform/os/single_instance.h"
+#include "platform/os/user_info.h"
+#include "startup/command_line.h"
+#include "startup/installation_settings.h"
+#include "startup/main_window_factory.h"
+#include "startup/startup_sequence.h"
+
 #include <QApplication>
+#include <QWidget>
+
+#if KELVORA_WITH_QUERY
+#include "query/main_window.h"
+#endif
+
+namespace {
+
+void installMainWindow()
+{
+#if KELVORA_WITH_QUERY
+    kelvora::startup::setMainWindowFactory(
+        [] { return std::unique_ptr<QWidget>(std::make_unique<kelvora::query::MainWindow>()); });
+#else
+    // Until the query screen is built in: an empty window with its title.
+    kelvora::startup::setMainWindowFactory([] {
+        auto window = std::make_unique<QWidget>();
+        window->setWindowTitle(QStringLiteral("成本分析一覽表"));
+        window->resize(800, 600);
+        return window;
+    });
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    namespace os = kelvora::os;
+    namespace startup = kelvora::startup;
+
+    // The launcher's line, taken before Qt sees (and eats) any argument:
+    // Qt gets the program's own name only.
+    const std::string line = startup::joinArguments(argc, argv);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+
+    startup::StartupContext context;
+    context.commandLine = line;
+    context.location.programFolder = os::programFolder();
+    context.location.machineName = os::machineName();
+    context.location.userName = os::logonUserName();
+    context.location.home = os::environmentValue("HOME");
+    context.location.cacheHome = os::environmentValue("XDG_CACHE_HOME");
+    context.installation = startup::readInstallationSettings(
+        startup::installationSettingsPath(context.location.programFolder));
+    QApplication::setApplicationName(QString::fromStdString(context.installation.ProgramTitle));
+
+    os::SingleInstance instance(QStringLiteral("kelvora"));
+    context.instance = &instance;
+
+    installMainWindow();
+    std::unique_ptr<QWidget> window;
+    if (startup::Main(context, window) != startup::StartupOutcome::MainWindowShown)
+        return 0;
+    return app.exec();
 }

@@ -41,7 +41,13 @@ QObject* installSelectAllOnFocus(QLineEdit* box);
 // first reaches the widget (so its own handling runs), then the focus moves
 // on as a Tab would.
 QObject* installEnterMovesFocus(QWidget* widget);
-// The same for every QLineEdit, QComboBox, button and check box under `form`.
+// The same for every line edit, combo box, check box and option button
+// under `form`.
 void installEnterMovesFocusOnChildren(QWidget* form);
+
+// Sends keystrokes to the widget that has the focus when the event loop
+// next runs, as if typed. Only "{TAB}" (the Tab key) is understood; other
+// texts are ignored.
+void ShellSendKeys(const QString& keys);
 
 }  // namespace kelvora::ui

@@ -1,0 +1,67 @@
+#include "startup/startup_sequence.h"
+
+#include "platform/os/single_instance.h"
+#include "platform/ui/user_messages.h"
+#include "startup/command_line.h"
+#include "startup/main_window_factory.h"
+#include "startup/shared_values.h"
+
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace kelvora::startup {
+
+void InitializeSystem(int mode, const StartupContext& context)
+{
+    SharedValues& values = shared();
+    values.ProgramFolder = withTrailingSlash(context.location.programFolder);
+    values.ProgramTitle = context.installation.ProgramTitle;
+
+    LocateDatabase(context.location, values);
+    CreateTempFile(values);
+    values.ConnectionString =
+        BuildConnectionString(values.DatabaseFolder, context.installation.DatabasePassword);
+    LoadSystemSettings(mode,
+                       {context.commandLine, context.installation.LaunchToken,
+                        context.location.machineName},
+                       values);
+
+    // Exported workbooks go to the home folder unless the workstation names one.
+    if (values.ExcelFolder.empty())
+        values.ExcelFolder = context.location.home.empty() ? values.ProgramFolder
+                                                            : withTrailingSlash(context.location.home);
+
+    values.GridBackColorBkg = "12632064";
+    values.GridBackColor = "15728381";
+    values.GridHeaderBackColor = "14221312";
+    values.GridHeaderForeColor = "16777215";
+    values.GridSelBackColor = "16747326";
+    values.GridSelForeColor = "16777215";
+    values.GridLineColor = "4868863";
+}
+
+StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window)
+{
+    InitializeSystem(-1, context);
+
+    if (context.instance && context.instance->anotherInstanceRuns())
+        return StartupOutcome::AnotherInstance;
+
+    if (!containsLaunchToken(context.commandLine, context.installation.LaunchToken)) {
+        ui::UserMessages::current().show(QStringLiteral("引數錯誤"), ui::MessageIcon::Critical,
+                                         QStringLiteral("錯誤"));
+        return StartupOutcome::MissingToken;
+    }
+
+    const MainWindowFactory& factory = mainWindowFactory();
+    if (!factory)
+        throw std::logic_error("no main window factory installed");
+    window = factory();
+    if (!window)
+        throw std::logic_error("the main window factory built no window");
+    window->show();
+    return StartupOutcome::MainWindowShown;
+}
+
+}  // namespace kelvora::startup
