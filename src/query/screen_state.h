@@ -52,7 +52,7 @@ public:
     // Puts the focus on txt年度_起 (after "「年度」不可為空白!").
     virtual void focusYearFrom() = 0;
     // The parent of the modal windows the run opens.
-    virtual QWidget* window() = 0;
+    virtual QWidget* dialogParent() = 0;
 };
 
 }  // namespace kelvora::query
