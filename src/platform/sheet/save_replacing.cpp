@@ -74,12 +74,11 @@ void Workbook::saveReplacing(const std::string& path) const {
     checkReplaceable(path);
     fs::path target(path);
     fs::path scratch = reserveScratchFile(folderOf(target), target.filename().string());
-    try {
-        save(scratch.string());
-    } catch (...) {
+    std::string failure = writeXlsx(scratch.string());
+    if (!failure.empty()) {
         std::error_code ec;
         fs::remove(scratch, ec);
-        throw;
+        throw SheetError("could not write the workbook \"" + path + "\": " + failure);
     }
     if (std::rename(scratch.c_str(), target.c_str()) != 0) {
         int err = errno;

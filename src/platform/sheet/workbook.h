@@ -45,6 +45,9 @@ public:
     void saveReplacing(const std::string& path) const;
 
 private:
+    // Writes the file; returns why it failed, or an empty text.
+    std::string writeXlsx(const std::string& path) const;
+
     std::unique_ptr<StyleTable> styles_;
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::size_t active_ = 0;

@@ -122,7 +122,16 @@ void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, F
 }
 
 void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
+    // A formatted column run widens the sheet's recorded used area to its
+    // last column (XFD for a whole-sheet format); the used area is that of
+    // the cells, as the spreadsheet records it, so it is put back.
+    lxw_row_t rowMin = ws->dim_rowmin, rowMax = ws->dim_rowmax;
+    lxw_col_t colMin = ws->dim_colmin, colMax = ws->dim_colmax;
     writeColumns(ws, sheet, format, check);
+    ws->dim_rowmin = rowMin;
+    ws->dim_rowmax = rowMax;
+    ws->dim_colmin = colMin;
+    ws->dim_colmax = colMax;
     writeRows(ws, sheet, format, check);
 
     // Merged areas first, with the format of their first cell; the cells
@@ -169,13 +178,12 @@ void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, 
 
 }  // namespace
 
-void Workbook::save(const std::string& path) const {
-    if (path.empty()) throw SheetError("no path was given for the workbook");
+std::string Workbook::writeXlsx(const std::string& path) const {
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = scratchFolder_.empty() ? nullptr : const_cast<char*>(scratchFolder_.c_str());
     lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
-    if (!wb) throw SheetError("out of memory while saving the workbook \"" + path + "\"");
+    if (!wb) return "out of memory";
 
     FirstError check;
     std::string failure;
@@ -195,11 +203,16 @@ void Workbook::save(const std::string& path) const {
         failure = e.description();
     }
     lxw_error closed = workbook_close(wb);  // frees wb whatever happens
+    if (!failure.empty()) return failure;
+    if (check.error != LXW_NO_ERROR) return lxw_strerror(check.error);
+    if (closed != LXW_NO_ERROR) return lxw_strerror(closed);
+    return {};
+}
+
+void Workbook::save(const std::string& path) const {
+    if (path.empty()) throw SheetError("no path was given for the workbook");
+    std::string failure = writeXlsx(path);
     if (!failure.empty()) throw SheetError("could not write the workbook \"" + path + "\": " + failure);
-    if (check.error != LXW_NO_ERROR)
-        throw SheetError("could not write the workbook \"" + path + "\": " + lxw_strerror(check.error));
-    if (closed != LXW_NO_ERROR)
-        throw SheetError("could not write the workbook \"" + path + "\": " + lxw_strerror(closed));
 }
 
 }  // namespace kelvora::sheet

@@ -1,0 +1,294 @@
+// Saves workbooks and reads the files back with unzip: cells, merges,
+// widths, heights, styles and page setup as the sheet XML holds them, and
+// what a failed save leaves behind.
+#include "platform/sheet/sheet_error.h"
+#include "platform/sheet/workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kelvora::sheet {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// One member of the zip file, read with unzip -p.
+std::string zipMember(const fs::path& file, const std::string& member) {
+    std::string cmd = "unzip -p " + quoted(file.string()) + " " + quoted(member) + " 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int countOf(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+// Excel stores a column width with the cell padding added: 10 -> 10.7109375.
+std::string storedWidth(double width) {
+    double stored = static_cast<int>((width * 7 + 5) / 7 * 256) / 256.0;
+    std::ostringstream os;
+    os.precision(16);
+    os << stored;
+    return os.str();
+}
+
+class XlsxSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("kelvora_sheet_" + std::to_string(::getpid()) + "_" +
+                                           std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    // A small sheet laid out the way the brief list writes its pages.
+    static void fillBriefList(Workbook& book) {
+        Worksheet& s = book.activeSheet();
+        s.columns("A:A").setColumnWidth(10);
+        s.columns("B:B").setColumnWidth(9);
+        s.columns("C:C").setColumnWidth(27);
+        s.columns("D:H").setColumnWidth(9);
+        s.cells().select();
+        s.selection().setRowHeight(20);
+        s.selection().setVerticalAlignment(VAlign::Center);
+
+        s.range("A1:H1").select();
+        s.selection().setHorizontalAlignment(HAlign::Center);
+        s.selection().setMergeCells(true);
+        s.rows("1:1").setRowHeight(23);
+        s.range("A1").setValue("測試公司");
+        s.range("A1").font().setName("標楷體");
+        s.range("A1").font().setSize(20);
+        s.range("A1").font().setBold(true);
+
+        Range caption = s.range("A5:H5");
+        caption.borders(BorderEdge::Top).setLineStyle(LineStyle::Continuous);
+        caption.borders(BorderEdge::Top).setWeight(BorderWeight::Medium);
+        caption.borders(BorderEdge::Bottom).setLineStyle(LineStyle::Continuous);
+        caption.borders(BorderEdge::Bottom).setWeight(BorderWeight::Thin);
+        s.range("A5").setValue("工單單號");
+
+        for (int r = 6; r <= 8; ++r) {
+            s.cells(r, 1).setValue("'00" + std::to_string(r));
+            s.cells(r, 4).setValue(r * 1.5);
+            s.range(r, 4, r, 8).setHorizontalAlignment(HAlign::Right);
+            s.range(r, 1, r, 8).borders(BorderEdge::Bottom).setLineStyle(LineStyle::Continuous);
+        }
+        s.range("G9:H9").setMergeCells(true);
+        s.range("G9").setValue(33.33);  // a number as the value of a merged area
+
+        PageSetup& p = s.pageSetup();
+        double cm = inchesToPoints(0.393700787401575);
+        p.setPaperSize(kPaperA4);
+        p.setLeftMargin(cm);
+        p.setRightMargin(cm);
+        p.setTopMargin(cm);
+        p.setBottomMargin(cm);
+        p.setHeaderMargin(inchesToPoints(0));
+        p.setFooterMargin(inchesToPoints(0));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
+    Workbook book;
+    fillBriefList(book);
+    fs::path file = dir / "book.xls";  // .xlsx content whatever the extension
+    book.save(file.string());
+
+    std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
+    std::string strings = zipMember(file, "xl/sharedStrings.xml");
+    std::string styles = zipMember(file, "xl/styles.xml");
+    ASSERT_FALSE(sheet.empty()) << "unzip could not read the saved file";
+
+    EXPECT_NE(sheet.find("<dimension ref=\"A1:H9\"/>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<mergeCell ref=\"A1:H1\"/>"), std::string::npos);
+    EXPECT_NE(sheet.find("<mergeCell ref=\"G9:H9\"/>"), std::string::npos);
+    EXPECT_NE(sheet.find("<mergeCells count=\"2\">"), std::string::npos);
+    EXPECT_NE(sheet.find("defaultRowHeight=\"20\""), std::string::npos);
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<row r=\"1\"[^>]* ht=\"23\"")));
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"D7\" s=\"\\d+\"><v>10.5</v></c>")));
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"G9\" s=\"\\d+\"><v>33.33</v></c>")));
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"A6\" s=\"\\d+\" t=\"s\">")));
+    EXPECT_NE(strings.find("<t>006</t>"), std::string::npos) << "the text prefix is not part of the value";
+    EXPECT_EQ(strings.find("'"), std::string::npos);
+    EXPECT_NE(strings.find("測試公司"), std::string::npos);
+
+    EXPECT_NE(sheet.find("<pageMargins left=\"0.393700787401575\" right=\"0.393700787401575\" "
+                         "top=\"0.393700787401575\" bottom=\"0.393700787401575\" header=\"0\" footer=\"0\"/>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"portrait\"/>"), std::string::npos);
+
+    // Column widths: one run per stretch of equal columns, none overlapping,
+    // the rest of the sheet in one run carrying the sheet-wide format.
+    std::regex col("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"");
+    std::vector<std::tuple<int, int, std::string>> runs;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), col); it != std::sregex_iterator(); ++it)
+        runs.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3]);
+    std::vector<std::tuple<int, int, std::string>> expected = {
+        {1, 1, storedWidth(10)}, {2, 2, storedWidth(9)}, {3, 3, storedWidth(27)},
+        {4, 8, storedWidth(9)},  {9, 16384, storedWidth(kDefaultColumnWidth)}};
+    EXPECT_EQ(runs, expected);
+
+    // Each distinct style in use once (the model also holds the steps
+    // between, which nothing uses).
+    const Worksheet& ws = book.worksheet(0);
+    std::set<StyleId> used{kDefaultStyleId, ws.sheetStyleId()};
+    for (const auto& [key, cell] : ws.storedCells()) used.insert(cell.style);
+    for (const auto& [c, id] : ws.columnStyles()) used.insert(id);
+    for (const auto& [r, id] : ws.rowStyles()) used.insert(id);
+    EXPECT_EQ(used.size(), 7u);  // default, sheet-wide, title, its neighbours, caption, detail, right-aligned
+    EXPECT_NE(styles.find("<cellXfs count=\"" + std::to_string(used.size()) + "\">"), std::string::npos)
+        << styles;
+    EXPECT_EQ(countOf(styles, "<name val=\"標楷體\"/>"), 1);
+    EXPECT_NE(styles.find("<top style=\"medium\">"), std::string::npos);
+    EXPECT_NE(styles.find("<bottom style=\"thin\">"), std::string::npos);
+    EXPECT_NE(styles.find("<b/><sz val=\"20\"/>"), std::string::npos);
+}
+
+TEST_F(XlsxSaveTest, LandscapeCentringPrintAreaAndTitleRowsAreWritten) {
+    Workbook book;
+    Worksheet& s = book.activeSheet();
+    s.range("A1").setValue(1);
+    PageSetup& p = s.pageSetup();
+    p.setOrientation(PageOrientation::Landscape);
+    p.setPaperSize(kPaperA4);
+    p.setCenterHorizontally(true);
+    p.setPrintArea("A1:U56");
+    p.setPrintTitleRows("1:3");
+    fs::path file = dir / "wide.xlsx";
+    book.save(file.string());
+
+    std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
+    std::string workbook = zipMember(file, "xl/workbook.xml");
+    EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("horizontalCentered=\"1\""), std::string::npos);
+    EXPECT_NE(sheet.find("header=\"0.3\" footer=\"0.3\""), std::string::npos);  // untouched defaults
+    EXPECT_NE(workbook.find("_xlnm.Print_Area"), std::string::npos);
+    EXPECT_NE(workbook.find("$A$1:$U$56"), std::string::npos);
+    EXPECT_NE(workbook.find("_xlnm.Print_Titles"), std::string::npos);
+    EXPECT_NE(workbook.find("$1:$3"), std::string::npos);
+}
+
+TEST_F(XlsxSaveTest, SaveReplacingPutsTheNewFileInPlaceAndLeavesNoScratchFile) {
+    fs::path file = dir / "book.xlsx";
+    { std::ofstream(file) << "old workbook"; }
+    Workbook book;
+    fillBriefList(book);
+    book.saveReplacing(file.string());
+    EXPECT_NE(zipMember(file, "xl/worksheets/sheet1.xml").find("A1:H1"), std::string::npos);
+    EXPECT_EQ(entries(), std::vector<std::string>{"book.xlsx"});
+}
+
+TEST_F(XlsxSaveTest, AFailedSaveLeavesTheOldFileAsItWas) {
+    fs::path file = dir / "book.xlsx";
+    { std::ofstream(file) << "old workbook"; }
+    Workbook book;
+    fillBriefList(book);
+
+    // The disk fills up while the library writes the new file (a file size
+    // limit stands in for a full disk; it binds the superuser too).
+    {
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit oldLimit{};
+        ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+        rlimit small = oldLimit;
+        small.rlim_cur = 2000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        bool threw = false;
+        try {
+            book.saveReplacing(file.string());
+        } catch (const SheetError& e) {
+            threw = true;
+            std::string text = e.what();
+            EXPECT_NE(text.find("could not write the workbook \"" + file.string() + "\""), std::string::npos) << text;
+            EXPECT_EQ(text.find(".tmp"), std::string::npos) << "the scratch file is no concern of the user";
+        }
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(threw);
+    }
+    EXPECT_EQ(fileText(file), "old workbook");
+    EXPECT_EQ(entries(), std::vector<std::string>{"book.xlsx"});
+
+    // A read-only old file is kept, even for a user allowed to write it.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        book.saveReplacing(file.string());
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const SheetError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fileText(file), "old workbook");
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
+    // A missing folder is refused before anything is written.
+    EXPECT_THROW(book.saveReplacing((dir / "missing" / "book.xlsx").string()), SheetError);
+    EXPECT_THROW(checkReplaceable((dir / "missing" / "book.xlsx").string()), SheetError);
+    EXPECT_THROW(checkReplaceable(dir.string()), SheetError);  // a folder is not a file
+    EXPECT_NO_THROW(checkReplaceable(file.string()));
+    EXPECT_NO_THROW(checkReplaceable((dir / "new.xlsx").string()));
+
+    // The plain save reports the library's failure too.
+    EXPECT_THROW(book.save((dir / "missing" / "book.xlsx").string()), SheetError);
+}
+
+TEST_F(XlsxSaveTest, AnUnwritableFolderIsRefusedAndItsFileKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    fs::path file = dir / "book.xlsx";
+    { std::ofstream(file) << "old workbook"; }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    Workbook book;
+    fillBriefList(book);
+    EXPECT_THROW(book.saveReplacing(file.string()), SheetError);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(fileText(file), "old workbook");
+    EXPECT_EQ(entries(), std::vector<std::string>{"book.xlsx"});
+}
+
+}  // namespace
+}  // namespace kelvora::sheet
