@@ -1,0 +1,138 @@
+// DatabaseFolder and TempFolder by the state of TOLM.DSN; TOLM.TXT; the
+// connection string.
+#include "platform/ui/user_messages.h"
+#include "startup/database_location.h"
+#include "startup/shared_values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kelvora::startup;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class Location : public ::testing::Test {
+protected:
+    Location()
+    {
+        program = root.path().toStdString() + "/Program Files/kelvora/";
+        home = root.path().toStdString() + "/home/mary";
+        QDir().mkpath(QString::fromStdString(program));
+        QDir().mkpath(QString::fromStdString(home));
+    }
+
+    SharedValues locate(std::optional<QByteArray> dsn, LocationInputs inputs = {})
+    {
+        const QString path = QString::fromStdString(program + "TOLM.DSN");
+        QFile::remove(path);
+        if (dsn)
+            writeFile(path, *dsn);
+        if (inputs.programFolder.empty())
+            inputs.programFolder = program;
+        SharedValues values;
+        LocateDatabase(inputs, values);
+        return values;
+    }
+
+    LocationInputs withHome() const { return {program, "PC01", "mary", home, ""}; }
+
+    QTemporaryDir root;
+    std::string program;
+    std::string home;
+};
+
+}  // namespace
+
+TEST_F(Location, DatabaseFolderByTheStateOfTolmDsn)
+{
+    const std::string P = "P";  // stands for the program folder in the table
+    struct Case { const char* name; std::optional<QByteArray> dsn; std::string database; std::string site; };
+    const Case cases[] = {
+        {"missing", std::nullopt, P, ""},
+        {"empty", QByteArray(""), P, ""},
+        {"only a byte-order mark", QByteArray("\xEF\xBB\xBF"), P, ""},
+        {"first character quote", QByteArray("'SITE=C\nDBQ=/srv/db/TOLM.MDB"), P, ""},
+        {"no SITE=", QByteArray("DBQ=/srv/db/TOLM.MDB"), P, ""},
+        {"other site code", QByteArray("SITE=D\nDBQ=/srv/db/TOLM.MDB"), P, "D"},
+        {"nothing after SITE=", QByteArray("DBQ=/srv/db/TOLM.MDB\nSITE="), P, ""},
+        {"site C, lower case, case of the folder kept",
+         QByteArray("site=c\r\ndbq=/srv/Shop Data/tolm.mdb\r\n"), "/srv/Shop Data/", "C"},
+        {"byte-order mark ahead of the entries", QByteArray("\xEF\xBB\xBFSITE=C DBQ=/x/TOLM.mdb"), "/x/", "C"},
+        {"DBQ= directly followed by TOLM.MDB", QByteArray("SITE=C DBQ=TOLM.MDB"), P, "C"},
+        {"site C without DBQ=", QByteArray("SITE=C"), P, "C"},
+        {"DBQ= without a later TOLM.MDB", QByteArray("SITE=C DBQ=/srv/db/"), P, "C"},
+        {"folder without a trailing slash is kept as cut", QByteArray("SITE=C DBQ=/srv/dbTOLM.MDB"),
+         "/srv/db", "C"},
+        {"first TOLM.MDB after DBQ=", QByteArray("TOLM.MDB SITE=C DBQ=/a/TOLM.MDB/b/TOLM.MDB"), "/a/", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SharedValues values = locate(c.dsn, withHome());
+        EXPECT_EQ(values.DatabaseFolder, c.database == P ? program : c.database);
+        EXPECT_EQ(values.SiteCode, c.site);
+        // The user's cache folder whenever HOME is set, whatever the file holds.
+        EXPECT_EQ(values.TempFolder, home + "/.cache/");
+        EXPECT_EQ(values.WorkstationId, "PC01\\mary");
+    }
+    EXPECT_TRUE(QDir(QString::fromStdString(home + "/.cache")).exists());
+}
+
+TEST_F(Location, TemporaryFolderFollowsHomeAndTheCacheVariable)
+{
+    const std::string cache = root.path().toStdString() + "/xdg-cache";
+    SharedValues values = locate(std::nullopt, {program, "PC01", "mary", home, cache});
+    EXPECT_EQ(values.TempFolder, cache + "/");
+    EXPECT_TRUE(QDir(QString::fromStdString(cache)).exists());
+
+    values = locate(QByteArray("SITE=C DBQ=/srv/TOLM.MDB"), {program, "PC01", "mary", "", cache});
+    EXPECT_EQ(values.TempFolder, program);  // no HOME: the program folder
+    EXPECT_EQ(values.DatabaseFolder, "/srv/");
+}
+
+TEST_F(Location, ProgramFolderGetsExactlyOneTrailingSlash)
+{
+    SharedValues values = locate(std::nullopt, {program + "//", "", "", "", ""});
+    EXPECT_EQ(values.DatabaseFolder, program);
+    EXPECT_EQ(values.WorkstationId, "\\");  // empty names leave their side empty
+    EXPECT_EQ(withTrailingSlash("/"), "/");
+    EXPECT_EQ(withTrailingSlash("/opt/k"), "/opt/k/");
+    EXPECT_EQ(BuildConnectionString("/", "pw"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/TOLM.mdb;Jet OLEDB:Database Password=pw");
+}
+
+TEST_F(Location, TempFileIsCreatedEmptyReplacingAnOldOne)
+{
+    kelvora::ui::ScopedRecordedMessages messages;
+    SharedValues values;
+    values.TempFolder = home + "/";
+    const QString path = QString::fromStdString(home + "/TOLM.TXT");
+    writeFile(path, "old content");
+    EXPECT_TRUE(CreateTempFile(values));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Location, TempFileFailureIsShownAndStartUpGoesOn)
+{
+    kelvora::ui::ScopedRecordedMessages messages;
+    SharedValues values;
+    writeFile(QString::fromStdString(home + "/plainfile"), "x");
+    values.TempFolder = home + "/plainfile/";  // a file where the folder should be
+    EXPECT_FALSE(CreateTempFile(values));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("建立暫存檔錯誤"));
+    EXPECT_EQ(messages.messages[0].icon, kelvora::ui::MessageIcon::Critical);
+}

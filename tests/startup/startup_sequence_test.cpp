@@ -1,0 +1,168 @@
+// The start-up sequence on a fixture database: opens, ends silently for a
+// second copy, refuses a line without the token.
+#include "platform/os/single_instance.h"
+#include "platform/ui/user_messages.h"
+#include "startup/installation_settings.h"
+#include "startup/main_window_factory.h"
+#include "startup/shared_values.h"
+#include "startup/startup_sequence.h"
+#include "support/temp_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace kelvora::startup;
+
+namespace {
+
+const char* Token = "Tk8x2Qa9";
+
+class Startup : public ::testing::Test {
+protected:
+    Startup()
+    {
+        resetShared();
+        home = root.path().toStdString() + "/home";
+        QDir().mkpath(QString::fromStdString(home));
+        database.exec("insert into COMPANY (COMPANY) values ('好印刷');");
+        context.commandLine =
+            std::string("x") + Token + "y -AD=boss -NAME=ann -ID=E01 -XLS=.xlsx -DOC=.docx -PID=99";
+        // The database lies in the program folder: no TOLM.DSN there.
+        context.location = {database.folder() + "/", "PC01", "ann", home, ""};
+        context.installation.LaunchToken = Token;
+        context.instance = &instance;
+        setMainWindowFactory([this] {
+            ++built;
+            return std::make_unique<QWidget>();
+        });
+    }
+    ~Startup() override
+    {
+        setMainWindowFactory({});
+        resetShared();
+    }
+
+    QString tempFile() const { return QString::fromStdString(home + "/.cache/TOLM.TXT"); }
+
+    QTemporaryDir root;
+    std::string home;
+    kelvora::test::TempDatabase database;
+    kelvora::os::SingleInstance instance{QStringLiteral("kelvora-test"), root.path()};
+    kelvora::ui::ScopedRecordedMessages messages;
+    StartupContext context;
+    int built = 0;
+};
+
+}  // namespace
+
+TEST_F(Startup, ValidLineOpensTheMainWindowWithEverythingLoaded)
+{
+    std::unique_ptr<QWidget> window;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MainWindowShown);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(messages.messages.empty());
+    const SharedValues& values = shared();
+    EXPECT_EQ(values.DatabaseFolder, database.folder() + "/");
+    EXPECT_EQ(values.ConnectionString,
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database.folder()
+                  + "/TOLM.mdb;Jet OLEDB:Database Password=tavo5827tavo5827");
+    EXPECT_EQ(values.WorkstationId, "PC01\\ann");
+    EXPECT_EQ(values.CurrentUserName, "ann");
+    EXPECT_EQ(values.CompanyName, "好印刷");
+    EXPECT_DOUBLE_EQ(values.LauncherWindow, 99);
+    EXPECT_EQ(values.ProgramTitle, "Kelvora");
+    EXPECT_EQ(values.ExcelFolder, home + "/");  // no SYSLOAD row: the home folder
+    EXPECT_EQ(values.GridLineColor, "4868863");
+    EXPECT_EQ(values.GridBackColorBkg, "12632064");
+    EXPECT_EQ(values.GridSelBackColor, "16747326");
+    EXPECT_TRUE(QFile::exists(tempFile()));
+}
+
+TEST_F(Startup, StoredExcelFolderIsKeptWithoutAddingASlash)
+{
+    database.exec("insert into SYSLOAD (ID, COMPUTER, EXCEL) values ('PC01\\ann', 'PC01', '/srv/x');");
+    std::unique_ptr<QWidget> window;
+    Main(context, window);
+    EXPECT_EQ(shared().ExcelFolder, "/srv/x");
+}
+
+TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)
+{
+    kelvora::os::SingleInstance first(QStringLiteral("kelvora-test"), root.path());
+    ASSERT_FALSE(first.anotherInstanceRuns());
+
+    QDir().mkpath(QString::fromStdString(home + "/.cache"));
+    QFile old(tempFile());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left over");
+    old.close();
+
+    std::unique_ptr<QWidget> window;
+    EXPECT_EQ(Main(context, window), StartupOutcome::AnotherInstance);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(QFileInfo(tempFile()).size(), 0);
+    EXPECT_EQ(shared().CompanyName, "好印刷");  // the settings were loaded all the same
+}
+
+TEST_F(Startup, LineWithoutTheTokenIsRefused)
+{
+    struct Case { const char* name; std::string line; std::string token; };
+    const Case cases[] = {
+        {"empty line", "", Token},
+        {"token in another case", "tk8x2Qa9 -AD=boss -NAME=ann -ID=E01 -XLS=.x -DOC=.d -PID=99", Token},
+        {"empty token setting", "-AD=boss -NAME=ann -ID=E01 -XLS=.x -DOC=.d -PID=99", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShared();
+        messages.messages.clear();
+        context.commandLine = c.line;
+        context.installation.LaunchToken = c.token;
+        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name),
+                                        root.path());
+        context.instance = &own;
+        std::unique_ptr<QWidget> window;
+        EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
+        EXPECT_FALSE(window);
+        ASSERT_FALSE(messages.messages.empty());
+        const auto& last = messages.messages.back();
+        EXPECT_EQ(last.text, QStringLiteral("引數錯誤"));
+        EXPECT_EQ(last.title, QStringLiteral("錯誤"));
+        EXPECT_EQ(last.icon, kelvora::ui::MessageIcon::Critical);
+    }
+    EXPECT_EQ(built, 0);
+}
+
+TEST(InstallationSettings, ReadsTheFileAndFallsBackToDefaults)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/kelvora.ini";
+    InstallationSettings missing = readInstallationSettings(path);
+    EXPECT_EQ(missing.LaunchToken, "");
+    EXPECT_EQ(missing.DatabasePassword, "tavo5827tavo5827");
+    EXPECT_EQ(missing.ProgramTitle, "Kelvora");
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[install]\nLaunchToken=Ab3,dE9x\nProgramTitle=成本分析\n");
+    file.close();
+    InstallationSettings read = readInstallationSettings(path);
+    EXPECT_EQ(read.LaunchToken, "Ab3,dE9x");
+    EXPECT_EQ(read.DatabasePassword, "tavo5827tavo5827");
+    EXPECT_EQ(read.ProgramTitle, "成本分析");
+
+    ::setenv("KELVORA_SETTINGS", "/etc/elsewhere.ini", 1);
+    EXPECT_EQ(installationSettingsPath("/opt/k/"), "/etc/elsewhere.ini");
+    ::unsetenv("KELVORA_SETTINGS");
+    EXPECT_EQ(installationSettingsPath("/opt/k/"), "/opt/k/kelvora.ini");
+}
