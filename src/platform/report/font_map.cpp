@@ -1,0 +1,36 @@
+#include "platform/report/font_map.h"
+
+#include <QHash>
+
+namespace kelvora::report {
+
+QString installedFamily(const QString& layoutFamily)
+{
+    static const QHash<QString, QString> faces = {
+        {QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW")},
+        {QStringLiteral("細明體"), QStringLiteral("AR PL UMing TW")},
+        {QStringLiteral("PMingLiU"), QStringLiteral("AR PL UMing TW")},
+        {QStringLiteral("MingLiU"), QStringLiteral("AR PL UMing TW")},
+        {QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW")},
+        {QStringLiteral("DFKai-SB"), QStringLiteral("AR PL UKai TW")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+    };
+    const auto it = faces.constFind(layoutFamily.trimmed());
+    return it == faces.constEnd() ? layoutFamily : it.value();
+}
+
+QFont makeFont(const FontSpec& spec, double pixelsPerPoint)
+{
+    QFont font(installedFamily(spec.family));
+    const double points = spec.pointSize > 0 ? spec.pointSize : 10.0;
+    font.setPixelSize(qMax(1, qRound(points * pixelsPerPoint)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    // Chinese text falls back to the Ming face when the chosen face lacks a glyph.
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+}  // namespace kelvora::report
