@@ -18,7 +18,29 @@ std::size_t characterCount(std::string_view text) {
     return n;
 }
 
+// Whether the text is well-formed UTF-8 (a stray byte would make the saved
+// file unreadable).
+bool isUtf8(std::string_view text) {
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        unsigned long cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
 void checkText(std::string_view text) {
+    if (!isUtf8(text)) throw SheetError("a cell text is not valid UTF-8 text");
     if (characterCount(text) > static_cast<std::size_t>(kMaxTextLength))
         throw SheetError("a cell text of " + std::to_string(characterCount(text)) +
                          " characters is longer than a cell holds (" +
@@ -136,7 +158,7 @@ double RangeFont::size() const { return sheet_->style(area_.firstRow, area_.firs
 bool RangeFont::bold() const { return sheet_->style(area_.firstRow, area_.firstColumn).bold; }
 
 void RangeFont::setName(std::string_view name) {
-    if (name.empty() || characterCount(name) > 31)
+    if (name.empty() || !isUtf8(name) || characterCount(name) > 31)
         throw SheetError("font name \"" + std::string(name) + "\" is empty or longer than 31 characters");
     std::string n(name);
     sheet_->applyStyle(area_, [&n](CellStyle& s) { s.fontName = n; });

@@ -99,7 +99,8 @@ public:
     // Merging. True makes the range one merged area (a single cell is left
     // alone; merging exactly an existing area again changes nothing); a
     // range that overlaps another merged area throws SheetError. False
-    // dissolves every merged area the range touches.
+    // dissolves every merged area the range touches. Values already in the
+    // other cells of a new merged area are kept, hidden under the first.
     bool mergeCells() const;  // whether the first cell lies in a merged area
     std::optional<CellArea> mergeArea() const;
     void setMergeCells(bool merge);

@@ -72,6 +72,9 @@ TEST_F(WorksheetTest, LimitsAreCheckedAtTheCall) {
     EXPECT_THROW(sheet.range("A3").setValue(longest + "x"), SheetError);
     EXPECT_TRUE(sheet.value(3, 1).isEmpty());
 
+    EXPECT_THROW(sheet.range("A3").setValue("x\xff" "y"), SheetError);  // would corrupt the file
+    EXPECT_THROW(sheet.range("A3").setValue("\xe5\xad"), SheetError);     // a cut-off character
+    EXPECT_TRUE(sheet.value(3, 1).isEmpty());
     EXPECT_THROW(sheet.range("A4").setValue(std::numeric_limits<double>::quiet_NaN()), SheetError);
     EXPECT_THROW(sheet.columns("A:A").setValue(1), SheetError);
     EXPECT_THROW(sheet.range("A1").setColumnWidth(256), SheetError);
