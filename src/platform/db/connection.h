@@ -18,6 +18,8 @@ namespace kelvora::db {
 using Params = std::vector<Value>;
 
 // A prepared statement, executed many times with new parameters (refills).
+// It keeps SQLite's handle alive until it is destroyed, even when its
+// Connection closes first. A moved-from statement throws DbError on use.
 class Statement {
 public:
     Statement(Statement&&) noexcept;

@@ -35,6 +35,10 @@ TEST(JetTranslation, StatementInSqlOut)
         {"select '[top 5] & between', \"select top 3\" from [select top 1]",
          "select '[top 5] & between', \"select top 3\" from [select top 1]"},
         {"select 'it''s & top 1' from T", "select 'it''s & top 1' from T"},
+        {"where EMPNO & CODE between ? and 'E01P200' order by PO",
+         "where (jet_concat(EMPNO, CODE) between ?1 and 'E01P200' or jet_concat(EMPNO, CODE) between 'E01P200' and ?1) order by PO"},
+        {"case when x between 1 and 2 then 'a' else 'b' end",
+         "case when (x between 1 and 2 or x between 2 and 1) then 'a' else 'b' end"},
     };
     for (const Case& c : cases) EXPECT_EQ(translateJetSql(c.jet), c.sqlite) << c.jet;
 }
