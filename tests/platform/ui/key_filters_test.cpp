@@ -1,0 +1,153 @@
+// Key filter modes, upper-casing, select-all and Enter moving on, on real
+// line edits (offscreen), including paste and input-method text.
+#include "platform/ui/key_filters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kelvora::ui;
+
+namespace {
+
+// Types each character as a key press carrying it (QTest knows ASCII only).
+void typeText(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+}  // namespace
+
+TEST(FilterKeyAscii, ModesLetThroughTheirKeysOnly)
+{
+    struct Case { int mode; char key; int expected; };
+    const Case cases[] = {
+        {1, '7', '7'}, {1, '-', '-'}, {1, 'a', 0}, {1, '.', 0},
+        {2, 'a', 'A'}, {2, 'Z', 'Z'}, {2, '5', 0}, {2, '-', 0},
+        {3, '9', '9'}, {3, '.', '.'}, {3, '-', '-'}, {3, '*', 0}, {3, '+', 0},
+        {4, '*', '*'}, {4, '.', '.'}, {4, '+', 0},
+        {5, '+', '+'}, {5, '.', '.'}, {5, '*', 0},
+        {6, 'y', 'Y'}, {6, 'N', 'N'}, {6, 'x', 0}, {6, '1', 0},
+        {7, '1', '1'}, {7, '2', '2'}, {7, '3', 0}, {7, 'a', 0},
+        {0, 'a', 'a'}, {8, '!', '!'}, {-1, 'z', 'z'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
+        EXPECT_EQ(FilterKeyAscii(c.key, c.mode), c.expected);
+    }
+    for (int mode = 0; mode <= 8; ++mode) {
+        EXPECT_EQ(FilterKeyAscii(KeyBackspace, mode), KeyBackspace);
+        EXPECT_EQ(FilterKeyAscii(KeyEnter, mode), KeyEnter);
+    }
+    EXPECT_EQ(FilterKeyAscii(0x4E2D, 1), 0);       // 中
+    EXPECT_EQ(FilterKeyAscii(0x4E2D, 0), 0x4E2D);
+}
+
+TEST(UpperKeyAscii, UpperCasesLettersOnly)
+{
+    EXPECT_EQ(UpperKeyAscii('q'), 'Q');
+    EXPECT_EQ(UpperKeyAscii('5'), '5');
+    EXPECT_EQ(UpperKeyAscii('-'), '-');
+    EXPECT_EQ(UpperKeyAscii(0x4E2D), 0x4E2D);
+    EXPECT_EQ(filterText(QStringLiteral("a1-b.2x"), 1), QStringLiteral("1-2"));
+    EXPECT_EQ(filterText(QStringLiteral("yes no"), 6), QStringLiteral("YN"));
+    EXPECT_EQ(filterText(QStringLiteral("any 中"), 9), QStringLiteral("any 中"));
+}
+
+TEST(KeyFilter, TypedPastedAndComposedTextIsFiltered)
+{
+    QLineEdit box;
+    installKeyFilter(&box, 1);
+    QTest::keyClicks(&box, "1a2-3.x");
+    EXPECT_EQ(box.text(), QStringLiteral("12-3"));
+
+    // A refused key leaves a selection as it was.
+    box.selectAll();
+    QTest::keyClick(&box, 'b');
+    EXPECT_EQ(box.text(), QStringLiteral("12-3"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral(""));
+
+    QApplication::clipboard()->setText(QStringLiteral("99年05月03日"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("990503"));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("１2x"));  // full-width 1 is not a digit here
+    QApplication::sendEvent(&box, &commit);
+    EXPECT_EQ(box.text(), QStringLiteral("9905032"));
+}
+
+TEST(KeyFilter, UpperCaseModesAndUpperCaseBoxes)
+{
+    QLineEdit yesNo;
+    installKeyFilter(&yesNo, 6);
+    QTest::keyClicks(&yesNo, "ayxn");
+    EXPECT_EQ(yesNo.text(), QStringLiteral("YN"));
+
+    QLineEdit order;
+    installUpperCase(&order);
+    typeText(&order, QStringLiteral("ab-1中"));
+    EXPECT_EQ(order.text(), QStringLiteral("AB-1中"));
+    QApplication::clipboard()->setText(QStringLiteral("xy"));
+    order.paste();
+    EXPECT_EQ(order.text(), QStringLiteral("AB-1中XY"));
+}
+
+TEST(KeyFilter, FocusSelectsAllAndEnterMovesToTheNextControl)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit(QStringLiteral("1131201"));
+    auto* second = new QLineEdit(QStringLiteral("1131231"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    installSelectAllOnFocus(second);
+    int returnsSeen = 0;
+    QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returnsSeen; });
+    installEnterMovesFocusOnChildren(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(returnsSeen, 1);  // the Enter reached its control first
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->selectedText(), QStringLiteral("1131231"));
+}
+
+TEST(KeyFilter, SendKeysUnderstandsTabOnly)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus();
+    ShellSendKeys(QStringLiteral("{ENTER}"));
+    QApplication::processEvents();
+    EXPECT_TRUE(first->hasFocus());
+    ShellSendKeys(QStringLiteral("{TAB}"));
+    QApplication::processEvents();
+    EXPECT_TRUE(second->hasFocus());
+}
