@@ -159,10 +159,10 @@ public:
     std::function<void()> onReportStart;
     std::function<void()> onReportEnd;
 
-    // Runs the report once into its page model, on A4 when the paper is the
-    // printer's; run(paper) lays it out on the given paper (portrait size,
-    // the orientation of the page settings applies). A second call returns
-    // the same model without running again.
+    // Runs the report once into its page model. run() lays it out on A4;
+    // run(printerPaper) on the printer's paper given (portrait size) unless
+    // the page settings ask for A4. The orientation of the page settings
+    // applies. A second call returns the same model without running again.
     const PageModel& run();
     const PageModel& run(TwipSize portraitPaper);
     bool hasRun() const { return model_.has_value(); }

@@ -1,0 +1,146 @@
+#include "platform/report/page_painter.h"
+
+#include "platform/report/font_map.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <stdexcept>
+#include <vector>
+
+namespace kelvora::report {
+
+namespace {
+
+QRectF toRectF(const TwipRect& r) { return QRectF(r.left, r.top, r.width, r.height); }
+
+int alignFlags(Align align)
+{
+    switch (align) {
+    case Align::Left: return Qt::AlignLeft;
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+// Fonts already made for this painting, looked up by spec.
+class FontCache {
+public:
+    const QFont& get(const FontSpec& spec)
+    {
+        if (last_ < fonts_.size() && fonts_[last_].first == spec) return fonts_[last_].second;
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i].first == spec) {
+                last_ = i;
+                return fonts_[i].second;
+            }
+        // The painter draws in twips: a point is kTwipsPerPoint units.
+        fonts_.emplace_back(spec, makeFont(spec, kTwipsPerPoint));
+        last_ = fonts_.size() - 1;
+        return fonts_.back().second;
+    }
+
+private:
+    std::vector<std::pair<FontSpec, QFont>> fonts_;
+    std::size_t last_ = 0;
+};
+
+QPageLayout layoutFor(const Page& page)
+{
+    const bool landscape = page.paper.width > page.paper.height;
+    const double shortSide = std::min(page.paper.width, page.paper.height) / double(kTwipsPerInch);
+    const double longSide = std::max(page.paper.width, page.paper.height) / double(kTwipsPerInch);
+    const QPageSize size(QSizeF(shortSide, longSide), QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+void paintPage(const PageModel& model, int pageIndex, QPainter& painter, double scale)
+{
+    const Page& page = model.page(pageIndex);
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    FontCache fonts;
+    for (const TextItem& t : page.texts) {
+        if (t.text.isEmpty()) continue;
+        painter.setFont(fonts.get(t.font));
+        painter.setPen(t.color);
+        const int flags = alignFlags(t.align) | Qt::AlignTop | (t.wordWrap ? Qt::TextWordWrap : 0);
+        if (t.clip.isEmpty()) {
+            painter.drawText(toRectF(t.box), flags, t.text);
+        } else {
+            painter.save();
+            painter.setClipRect(toRectF(t.clip), Qt::IntersectClip);
+            painter.drawText(toRectF(t.box), flags, t.text);
+            painter.restore();
+        }
+    }
+    for (const LineItem& l : page.lines) {
+        QPen pen(l.color, l.penWidth, l.style == LineStyle::Dash ? Qt::DashLine : Qt::SolidLine);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const BoxItem& b : page.boxes) {
+        painter.setPen(QPen(b.color, b.penWidth));
+        painter.drawRect(toRectF(b.rect));
+    }
+    painter.restore();
+}
+
+void applyPageLayout(QPagedPaintDevice& device, const PageModel& model)
+{
+    if (model.isEmpty()) return;
+    device.setPageLayout(layoutFor(model.page(0)));
+}
+
+void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) throw std::runtime_error("the output device cannot be painted on");
+    for (int i = 0; i < model.pageCount(); ++i) {
+        if (i > 0 && !device.newPage()) throw std::runtime_error("the output device refused a new page");
+        paintPage(model, i, painter, deviceScale(dotsPerInch));
+    }
+    painter.end();
+}
+
+void writePdf(const PageModel& model, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the PDF file " + path.toStdString() + ": "
+                                 + file.errorString().toStdString());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Kelvora"));
+        writer.setResolution(1200);
+        applyPageLayout(writer, model);
+        paintAllPages(model, writer, writer.resolution());
+    }
+    if (!file.commit())
+        throw std::runtime_error("cannot write the PDF file " + path.toStdString() + ": "
+                                 + file.errorString().toStdString());
+}
+
+QImage renderPage(const PageModel& model, int pageIndex, double dotsPerInch)
+{
+    const Page& page = model.page(pageIndex);
+    const double scale = deviceScale(dotsPerInch);
+    QImage image(qMax(1, qRound(page.paper.width * scale)), qMax(1, qRound(page.paper.height * scale)),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPage(model, pageIndex, painter, scale);
+    return image;
+}
+
+}  // namespace kelvora::report

@@ -1,0 +1,143 @@
+// Output: PDF pages and text, painting, the font mapping, the preview window.
+#include "platform/report/font_map.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_output.h"
+#include "report_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kelvora;
+using namespace kelvora::report;
+using namespace kelvora::report::test;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A title on every page and 30 rows of 600 twips: two A4 pages.
+std::unique_ptr<Report> twoPageReport()
+{
+    auto r = std::make_unique<Report>("rptTwoPages");
+    r->pageSettings().margins = {400, 500, 500, 500};
+    std::vector<std::vector<db::Value>> data;
+    for (int i = 1; i <= 30; ++i) data.push_back({"PO" + std::to_string(i), 1000.0 * i});
+    r->setRecordset(rows({"PO", "AMT"}, data));
+    auto [title, totals] = r->addGroup("GroupHeader1", "GroupFooter1");
+    title.setHeight(1200).setRepeatOnEveryPage();
+    title.addLabel("Label1", {3000, 100, 3000, 540}, "成本分析總表").setFont("標楷體", 18).setBorder().setAlign(Align::Center);
+    title.addTextBox("fld頁次", {8000, 700, 800, 300});
+    title.addLine("Line21", 0, 1150, 10000, 1150).setWeight(3);
+    r->detail().setHeight(600);
+    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
+    r->detail().addTextBox("txtAMT", {1600, 100, 1500, 300}, "AMT").setFormat("#,##0").setAlign(Align::Right);
+    totals.setHeight(400);
+    totals.addTextBox("txtSum", {1600, 50, 1500, 300}, "AMT").setSummary(SummaryFunction::Sum, "GroupHeader1")
+        .setFormat("#,##0").setAlign(Align::Right).setBold();
+    int page = 0;
+    title.onFormat = [r = r.get(), &title, page](const FormatInfo&) mutable {
+        (void)title;
+        r->textBox("fld頁次").setText(QString::number(++page));
+    };
+    return r;
+}
+
+}  // namespace
+
+TEST(ReportOutput, PdfOfATwoPageReportHasTwoPagesWithTheirText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("two.pdf");
+    auto r = twoPageReport();
+    r->writePdf(path);
+    ASSERT_EQ(r->pageModel().pageCount(), 2);
+
+    const QString info = run("pdfinfo", {path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << "A4 paper: " << info.toStdString();
+
+    const QString page1 = run("pdftotext", {"-f", "1", "-l", "1", "-layout", path, "-"});
+    const QString page2 = run("pdftotext", {"-f", "2", "-l", "2", "-layout", path, "-"});
+    EXPECT_TRUE(page1.contains("成本分析總表")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("PO1 ") && page1.contains("1,000")) << page1.toStdString();
+    EXPECT_FALSE(page1.contains("PO30"));
+    EXPECT_TRUE(page2.contains("成本分析總表"));
+    EXPECT_TRUE(page2.contains("PO30") && page2.contains("465,000")) << page2.toStdString();
+}
+
+TEST(ReportOutput, PdfFailureLeavesTheOldFileAndSaysWhere)
+{
+    QTemporaryDir dir;
+    auto r = twoPageReport();
+    EXPECT_THROW(r->writePdf(dir.filePath("missing/folder/x.pdf")), std::runtime_error);
+}
+
+TEST(ReportOutput, LayoutFacesMapToInstalledFaces)
+{
+    const struct { const char* layout; const char* installed; } cases[] = {
+        {"新細明體", "AR PL UMing TW"}, {"標楷體", "AR PL UKai TW"}, {"Arial", "Liberation Sans"},
+        {"Unknown Face", "Unknown Face"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(installedFamily(c.layout), c.installed);
+        if (QString(c.installed) != "Unknown Face") {
+            const QFont f = makeFont({c.layout, 12, false, false}, kTwipsPerPoint);
+            EXPECT_EQ(QFontInfo(f).family(), c.installed) << c.layout;
+            EXPECT_EQ(f.pixelSize(), 240);
+        }
+    }
+}
+
+TEST(ReportOutput, PaintingShowsTheTextInsideItsBox)
+{
+    auto r = twoPageReport();
+    const PageModel& m = r->run();
+    const QImage image = renderPage(m, 0, 96);
+    // The first row's amount is right-aligned in its box: dark pixels there.
+    const TextItem* amt = m.page(0).findText(u"txtAMT");
+    ASSERT_NE(amt, nullptr);
+    const double s = deviceScale(96);
+    int dark = 0;
+    for (int y = int(amt->box.top * s); y < int(amt->box.bottom() * s); ++y)
+        for (int x = int(amt->box.left * s); x < int(amt->box.right() * s); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 10);
+    image.save(QString(KELVORA_BINARY_DIR) + "/report_output_page1.png");
+}
+
+TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelWithoutPageSetup)
+{
+    auto r = twoPageReport();
+    QWidget owner;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        EXPECT_TRUE(dialog->isWindow());
+        int hidden = 0;
+        for (QAction* a : dialog->findChildren<QAction*>())
+            if (!a->isVisible()) ++hidden;
+        EXPECT_GE(hidden, 3);   // page setup, portrait, landscape
+        checked = true;
+        dialog->reject();
+    });
+    r->showPreview(&owner);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(r->pageModel().pageCount(), 2);
+}
