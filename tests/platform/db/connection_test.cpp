@@ -4,6 +4,7 @@
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -230,4 +231,25 @@ TEST(ConnectionLifetime, ClosedConnectionRefusesAndSnapshotOutlivesIt)
     Connection target = std::move(moved);
     EXPECT_TRUE(target.isOpen());
     EXPECT_THROW(moved.execute("select 1"), DbError);  // NOLINT: moved-from use is refused
+}
+
+TEST(ConnectionTransaction, BeginTransTakesTheWriteLockAtOnce)
+{
+    TempDatabase db = smallDatabase();
+    Connection writer(db.connectionString());
+    Connection other(db.connectionString());
+    sqlite3_busy_timeout(other.handle(), 0);  // fail at once instead of waiting
+    Transaction t(writer);
+    // No statement has run in the transaction yet, and still the other
+    // connection cannot write; it can read the committed rows.
+    try {
+        other.execute("insert into T (ID) values ('X')");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_BUSY);
+        EXPECT_EQ(e.description(), "database is locked");
+    }
+    EXPECT_EQ(countRows(other, "T"), 2);
+    t.commit();
+    EXPECT_EQ(other.execute("insert into T (ID) values ('X')"), 1);
 }
