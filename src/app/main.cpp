@@ -10,14 +10,27 @@
 #include <QWidget>
 
 #if KELVORA_WITH_QUERY
+#include "query/dialog_factory_impl.h"
 #include "query/main_window.h"
+#endif
+#if KELVORA_WITH_EXCEL
+#include "excel/excel_outputs.h"
 #endif
 
 namespace {
 
+// The outputs the main window's output run opens through its registry.
+void registerOutputs()
+{
+#if KELVORA_WITH_EXCEL
+    kelvora::excel::registerExcelOutputs();
+#endif
+}
+
 void installMainWindow()
 {
 #if KELVORA_WITH_QUERY
+    kelvora::query::setDialogFactory(&kelvora::query::programDialogs());
     kelvora::startup::setMainWindowFactory(
         [] { return std::unique_ptr<QWidget>(std::make_unique<kelvora::query::MainWindow>()); });
 #else
@@ -59,6 +72,7 @@ int main(int argc, char** argv)
     os::SingleInstance instance(QStringLiteral("kelvora"));
     context.instance = &instance;
 
+    registerOutputs();
     installMainWindow();
     std::unique_ptr<QWidget> window;
     if (startup::Main(context, window) != startup::StartupOutcome::MainWindowShown)
