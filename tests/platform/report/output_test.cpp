@@ -5,6 +5,7 @@
 #include "report_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -79,7 +80,7 @@ TEST(ReportOutput, PdfOfATwoPageReportHasTwoPagesWithTheirText)
     EXPECT_TRUE(page2.contains("PO30") && page2.contains("465,000")) << page2.toStdString();
 }
 
-TEST(ReportOutput, PdfFailureLeavesTheOldFileAndSaysWhere)
+TEST(ReportOutput, PdfToAnUnwritablePlaceThrows)
 {
     QTemporaryDir dir;
     auto r = twoPageReport();
@@ -140,4 +141,19 @@ TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelWithoutPageSetup)
     r->showPreview(&owner);
     EXPECT_TRUE(checked);
     EXPECT_EQ(r->pageModel().pageCount(), 2);
+}
+
+TEST(ReportOutput, CancellingThePrintDialogEndsQuietlyWithoutARun)
+{
+    auto r = twoPageReport();
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            sawDialog = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(r->print(nullptr));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(r->hasRun());
 }

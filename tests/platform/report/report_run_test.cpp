@@ -368,3 +368,48 @@ TEST(ReportRun, LandscapeSwapsThePaper)
     const PageModel& m = r.run();
     EXPECT_EQ(m.page(0).paper, (TwipSize{kA4Portrait.height, kA4Portrait.width}));
 }
+
+TEST(ReportRun, LinesBordersAndStylesBecomePageItems)
+{
+    Report r;
+    noMargins(r);
+    r.detail().setHeight(1000);
+    r.detail().addLabel("Label1", {100, 100, 2000, 540}, "標題").setFont("標楷體", 18).setBorder()
+        .setAlign(Align::Center).setColor(QColor(255, 0, 0));
+    r.detail().addLine("Line45", 945, 705, 14670, 705).setStyle(LineStyle::Dash).setWeight(3);
+    r.detail().addTextBox("txt", {0, 0, 100, 100});
+    const Page& p = r.run(kTestPaper).page(0);
+    const TextItem* label = p.findText(u"Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->font, (FontSpec{"標楷體", 18, false, false}));
+    EXPECT_EQ(label->align, Align::Center);
+    EXPECT_EQ(label->color, QColor(255, 0, 0));
+    ASSERT_EQ(p.boxes.size(), 1u);
+    EXPECT_EQ(p.boxes[0].rect, (TwipRect{100, 100, 2000, 540}));
+    const LineItem* line = p.findLine(u"Line45");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->style, LineStyle::Dash);
+    EXPECT_EQ(line->penWidth, 45);
+    // A control that names no face gets the report's default: Arial 10 pt.
+    EXPECT_EQ(p.findText(u"txt")->font, (FontSpec{"Arial", 10, false, false}));
+}
+
+TEST(ReportRun, TextBoxValueTextAndNumber)
+{
+    Report r;
+    TextBox& box = r.detail().addTextBox("txt", {0, 0, 100, 100});
+    box.setFormat("#,##0").setValue(1234.5);
+    EXPECT_EQ(box.text(), "1,235");
+    box.setText("free");
+    EXPECT_EQ(box.text(), "free");
+    EXPECT_EQ(box.number(), 1234.5);   // the value, not the text
+    box.setValue(db::Value("12abc"));
+    EXPECT_EQ(box.text(), "12abc");     // a text that is not a number stays as it is
+    EXPECT_EQ(box.number(), 12);
+    box.setValue(db::Value());
+    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(box.number(), 0);
+    EXPECT_THROW(r.label("txt"), std::out_of_range);
+    EXPECT_THROW(r.textBox("nope"), std::out_of_range);
+    EXPECT_THROW(r.detail().addLabel("txt", {}), std::logic_error);
+}
