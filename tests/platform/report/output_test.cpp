@@ -135,6 +135,7 @@ TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelWithoutPageSetup)
         for (QAction* a : dialog->findChildren<QAction*>())
             if (!a->isVisible()) ++hidden;
         EXPECT_GE(hidden, 3);   // page setup, portrait, landscape
+        dialog->grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview.png");
         checked = true;
         dialog->reject();
     });
