@@ -12,6 +12,7 @@
 #if KELVORA_WITH_QUERY
 #include "query/dialog_factory_impl.h"
 #include "query/main_window.h"
+#include "query/termination_signals.h"
 #endif
 #if KELVORA_WITH_EXCEL
 #include "excel/excel_outputs.h"
@@ -31,8 +32,12 @@ void installMainWindow()
 {
 #if KELVORA_WITH_QUERY
     kelvora::query::setDialogFactory(&kelvora::query::programDialogs());
-    kelvora::startup::setMainWindowFactory(
-        [] { return std::unique_ptr<QWidget>(std::make_unique<kelvora::query::MainWindow>()); });
+    kelvora::startup::setMainWindowFactory([] {
+        auto window = std::make_unique<kelvora::query::MainWindow>();
+        // A logout (SIGHUP) or SIGTERM closes it normally: its record goes.
+        kelvora::query::closeOnTerminationSignals(window.get());
+        return std::unique_ptr<QWidget>(std::move(window));
+    });
 #else
     // Until the query screen is built in: an empty window with its title.
     kelvora::startup::setMainWindowFactory([] {
