@@ -1,0 +1,78 @@
+#include "excel/export_run.h"
+
+#include "excel/excel_page_setup.h"
+#include "platform/db/db_error.h"
+#include "platform/sheet/sheet_error.h"
+#include "platform/ui/user_messages.h"
+#include "platform/ui/wait_cursor.h"
+#include "startup/shared_values.h"
+
+#include <QString>
+#include <exception>
+
+namespace kelvora::excel {
+
+namespace {
+
+WorkbookWriter& installedWriter()
+{
+    static WorkbookWriter writer;
+    return writer;
+}
+
+void writeWorkbook(const sheet::Workbook& workbook, const std::string& path)
+{
+    if (const WorkbookWriter& writer = installedWriter()) writer(workbook, path);
+    else workbook.saveReplacing(path);
+}
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(writer); }
+
+ExportOutcome runExport(const TableExport& table, ExportState& state)
+{
+    ui::WaitCursor wait;
+    std::string failure;
+    try {
+        db::Connection connection(startup::shared().ConnectionString);
+        const query::SqlText selection = table.selection();
+        db::Recordset records = connection.query(selection.text, selection.params);
+        if (records.recordCount() < 1) {
+            ui::UserMessages::current().show(QString::fromUtf8(kNoDataMessage), ui::MessageIcon::Information,
+                                             QStringLiteral("訊息"));
+            return ExportOutcome::NoData;
+        }
+
+        // Refuse before any work when the workbook could not be put there;
+        // the old file is only ever replaced by a complete new one.
+        sheet::checkReplaceable(state.ExcelFilePath);
+
+        sheet::Workbook workbook;
+        sheet::Worksheet& sheet = workbook.activeSheet();
+        records.moveFirst();
+        ExportRunContext context{sheet, connection, records, state};
+        table.fill(context);
+        SetupExcelPage(sheet);
+        writeWorkbook(workbook, state.ExcelFilePath);
+
+        ui::UserMessages::current().show(QString::fromUtf8(kSavedMessage) + q(state.ExcelFilePath),
+                                         ui::MessageIcon::Exclamation, QString::fromUtf8(kSavedTitle));
+        return ExportOutcome::Written;
+    } catch (const db::DbError& e) {
+        failure = e.description();
+    } catch (const sheet::SheetError& e) {
+        failure = e.description();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "unknown error";
+    }
+    wait.restore();
+    ui::UserMessages::current().show(q(failure), ui::MessageIcon::Critical, q(table.errorTitle));
+    return ExportOutcome::Failed;
+}
+
+}  // namespace kelvora::excel

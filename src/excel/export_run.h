@@ -1,0 +1,56 @@
+#pragma once
+// The frame every table export runs in. One run: the hourglass; its own
+// connection; the table's selection; "資料庫中沒有符合條件的資料!" and
+// nothing written when it finds no work order; a check that the workbook can
+// be put at the path (its folder writable, an old file there replaceable);
+// the whole sheet built in memory; the page setup; the save, which puts the
+// new file in place of the old one only once it is complete; and
+// "檔案存放在：<path>" titled "轉Excel成功". Any error ends the run with one
+// message (its description, the critical icon, the table's title), the old
+// file at the path as it was.
+#include "excel/export_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/sheet/workbook.h"
+#include "query/criteria_clause.h"
+
+#include <functional>
+#include <string>
+
+namespace kelvora::excel {
+
+// What a table routine gets while it fills the sheet: the active sheet of
+// the new workbook, the run's connection (for per-record queries), the
+// selected work orders positioned on the first one, and the dialog's state.
+struct ExportRunContext {
+    sheet::Worksheet& sheet;
+    db::Connection& connection;
+    db::Recordset& records;
+    ExportState& state;
+};
+
+// One table of the export: its error title, its selection and the routine
+// that writes its columns, header rows, record rows and totals.
+struct TableExport {
+    std::string errorTitle;                          // "表五轉Excel錯誤"
+    std::function<query::SqlText()> selection;       // built when the run begins
+    std::function<void(ExportRunContext&)> fill;
+};
+
+enum class ExportOutcome { Written, NoData, Failed };
+
+// Runs one export; shows its own messages and throws nothing.
+ExportOutcome runExport(const TableExport& table, ExportState& state);
+
+// The messages of the frame.
+inline constexpr const char* kNoDataMessage = "資料庫中沒有符合條件的資料!";
+inline constexpr const char* kSavedMessage = "檔案存放在：";
+inline constexpr const char* kSavedTitle = "轉Excel成功";
+
+// How a finished workbook reaches its path: Workbook::saveReplacing unless
+// a test installed another writer (to force a failing save). Empty restores
+// the default.
+using WorkbookWriter = std::function<void(const sheet::Workbook& workbook, const std::string& path)>;
+void setWorkbookWriter(WorkbookWriter writer);
+
+}  // namespace kelvora::excel

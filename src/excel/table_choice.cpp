@@ -1,0 +1,55 @@
+#include "excel/table_choice.h"
+
+#include "excel/table_five.h"
+#include "platform/ui/user_messages.h"
+#include "query/query_criteria.h"
+#include "startup/shared_values.h"
+
+#include <QString>
+
+namespace kelvora::excel {
+
+namespace {
+
+constexpr std::string_view ThreeOneCompany = "渥岑";
+
+ExportOutcome notAvailable()
+{
+    ui::UserMessages::current().show(QString::fromUtf8(kTableNotAvailableMessage), ui::MessageIcon::Information,
+                                     QStringLiteral("訊息"));
+    return ExportOutcome::NoData;
+}
+
+}  // namespace
+
+ExportTable tableForChoice(int reportChoice, std::string_view companyName)
+{
+    switch (reportChoice) {
+    case query::choice::CostList1:
+        return ExportTable::Two;
+    case query::choice::CostList2:
+        // The first two characters of the name (each three bytes of UTF-8).
+        return companyName.substr(0, ThreeOneCompany.size()) == ThreeOneCompany ? ExportTable::ThreeOne
+                                                                                : ExportTable::Three;
+    case query::choice::Brief:
+        return ExportTable::Five;
+    default:
+        return ExportTable::None;
+    }
+}
+
+ExportOutcome runChosenExport(ExportState& state)
+{
+    switch (tableForChoice(query::criteria().ReportChoice, startup::shared().CompanyName)) {
+    case ExportTable::Five:
+        return ExportTable5(state);
+    case ExportTable::Two:
+    case ExportTable::Three:
+    case ExportTable::ThreeOne:
+    case ExportTable::None:
+        break;
+    }
+    return notAvailable();
+}
+
+}  // namespace kelvora::excel

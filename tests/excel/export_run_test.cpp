@@ -1,0 +1,248 @@
+// The run frame with table five over a real database file: no data, a
+// written workbook read back by a spreadsheet reader, and the failures that
+// must leave the old workbook as it was.
+#include "excel/export_fixture.h"
+#include "excel/export_run.h"
+#include "excel/table_five.h"
+#include "platform/os/clock.h"
+#include "platform/sheet/sheet_error.h"
+#include "platform/ui/user_messages.h"
+#include "support/temp_database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace kelvora::excel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ExportRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetForBriefList();
+        startup::shared().ConnectionString = db.connectionString();
+        db.exec(
+            "insert into CUST (ID, SNAME) values ('C1', '客戶甲'), ('C2', 'O''Brien');"
+            "insert into EMPLOYEE (ID, NAME) values ('E1', '業務一');");
+        folder = db.folder();
+        state.ExcelFilePath = (fs::path(folder) / "成本分析一覽表-1131214.xlsx").string();
+    }
+    void TearDown() override
+    {
+        setWorkbookWriter({});
+        query::resetCriteria();
+        startup::resetShared();
+    }
+
+    void addOrder(const std::string& po, const std::string& cust, double qty, double amt1, double cost)
+    {
+        db.exec("insert into PWORK (PO, KIND, ODATE, CUST, CUSTNO, EMPNO, [DESC], CODE, QTY, AMT1, COST, FDATE) "
+                "values ('" + po + "', '一般', '1131201', '" + cust + "', '', 'E1', '月曆 ' || '" + po +
+                "', 'P1', " + std::to_string(qty) + ", " + std::to_string(amt1) + ", " + std::to_string(cost) +
+                ", '')");
+    }
+    void writeOldWorkbook() { std::ofstream(state.ExcelFilePath) << "old workbook"; }
+
+    kelvora::test::TempDatabase db;
+    std::string folder;
+    ExportState state;
+    ui::ScopedRecordedMessages messages;
+    os::ScopedFixedClock clock{QDate(2024, 12, 14)};
+};
+
+TEST_F(ExportRun, NoMatchingWorkOrderShowsTheMessageAndLeavesTheFileAlone)
+{
+    addOrder("W0001", "C1", 1, 100, 50);
+    query::criteria().PoFrom = "X";   // nothing from X to zzzzzzzzzz
+    writeOldWorkbook();
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::NoData);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫中沒有符合條件的資料!"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+    EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Information);
+    EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+}
+
+TEST_F(ExportRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
+{
+    // 36 work orders: two pages; one with a quote in its customer's name.
+    for (int i = 1; i <= 36; ++i) {
+        char po[16];
+        std::snprintf(po, sizeof po, "W%04d", i);
+        addOrder(po, i == 2 ? "C2" : "C1", i, 1000, 750);
+    }
+    writeOldWorkbook();   // replaced without a question
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Written);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("檔案存放在：") + QString::fromStdString(state.ExcelFilePath));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功"));
+    EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Exclamation);
+    // No scratch file is left beside it.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) files += entry.path().extension() != ".mdb";
+    EXPECT_EQ(files, 1);
+
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(KELVORA_SOURCE_DIR "/tests/excel/read_workbook.py"),
+                  QString::fromStdString(state.ExcelFilePath)});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
+    auto value = [&](const char* cell) { return cells.value(QString::fromLatin1(cell)).toObject().value(QStringLiteral("value")); };
+
+    EXPECT_EQ(book.value(QStringLiteral("sheets")).toInt(), 1);
+    EXPECT_EQ(value("A1").toString(), QStringLiteral("宏遠印刷股份有限公司"));
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).toObject().value(QStringLiteral("font")).toArray(), (QJsonArray{QStringLiteral("標楷體"), 20, true}));
+    EXPECT_EQ(value("A2").toString(), QStringLiteral("成本分析簡表"));
+    EXPECT_EQ(value("G3").toString(), QStringLiteral("頁　　次：1"));
+    EXPECT_EQ(value("A4").toString(), QStringLiteral("工單日期： ～ 999/99/99"));
+    EXPECT_EQ(value("G4").toString(), QStringLiteral("印表日期：113/12/14"));
+    EXPECT_EQ(value("B5").toString(), QStringLiteral("客　戶"));
+    EXPECT_EQ(cells.value(QStringLiteral("B5")).toObject().value(QStringLiteral("top")).toString(), QStringLiteral("medium"));
+    EXPECT_EQ(cells.value(QStringLiteral("B5")).toObject().value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
+    EXPECT_EQ(value("A6").toString(), QStringLiteral("W0001"));
+    EXPECT_EQ(value("B7").toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(value("C6").toString(), QStringLiteral("月曆 W0001"));
+    EXPECT_EQ(value("D6").toDouble(), 1);
+    EXPECT_EQ(value("H6").toDouble(), 33.33);
+    EXPECT_EQ(cells.value(QStringLiteral("H6")).toObject().value(QStringLiteral("horizontal")).toString(), QStringLiteral("right"));
+    EXPECT_EQ(cells.value(QStringLiteral("A6")).toObject().value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
+    EXPECT_EQ(cells.value(QStringLiteral("A6")).toObject().value(QStringLiteral("vertical")).toString(), QStringLiteral("center"));
+    EXPECT_EQ(value("A40").toString(), QStringLiteral("W0035"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A41")));
+    // Page 2: its header every 41 rows, the 36th work order, the totals.
+    EXPECT_EQ(value("A42").toString(), QStringLiteral("宏遠印刷股份有限公司"));
+    EXPECT_EQ(value("G44").toString(), QStringLiteral("頁　　次：2"));
+    EXPECT_EQ(value("A46").toString(), QStringLiteral("工單單號"));
+    EXPECT_EQ(value("A47").toString(), QStringLiteral("W0036"));
+    EXPECT_EQ(value("A48").toString(), QStringLiteral("合　　計：36 件"));
+    EXPECT_EQ(value("E48").toDouble(), 36000);
+    EXPECT_EQ(value("F48").toDouble(), 27000);
+    EXPECT_EQ(value("G48").toDouble(), 9000);
+    EXPECT_EQ(value("H48").toDouble(), 33.33);
+    EXPECT_FALSE(cells.contains(QStringLiteral("D48")));
+    EXPECT_EQ(cells.value(QStringLiteral("A48")).toObject().value(QStringLiteral("bottom")).toString(), QStringLiteral("medium"));
+    EXPECT_EQ(book.value(QStringLiteral("max_row")).toInt(), 48);
+
+    const QJsonArray merged = book.value(QStringLiteral("merged")).toArray();
+    for (const char* area : {"A1:H1", "A2:H2", "G3:H3", "G4:H4", "A42:H42", "A43:H43", "G44:H44", "G45:H45"})
+        EXPECT_TRUE(merged.contains(QString::fromLatin1(area))) << area;
+    EXPECT_EQ(merged.size(), 8);
+    EXPECT_EQ(book.value(QStringLiteral("heights")).toObject().value(QStringLiteral("1")).toDouble(), 23);
+    EXPECT_EQ(book.value(QStringLiteral("heights")).toObject().value(QStringLiteral("42")).toDouble(), 23);
+    EXPECT_EQ(book.value(QStringLiteral("default_row_height")).toDouble(), 20);
+
+    // Portrait A4, one centimetre margins, header and footer margins of 0.
+    EXPECT_NE(book.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(book.value(QStringLiteral("paper")).toString().toInt() + book.value(QStringLiteral("paper")).toInt(), 9);
+    const QJsonArray margins = book.value(QStringLiteral("margins")).toArray();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(margins[i].toDouble(), 0.393700787401575, 1e-9);
+    EXPECT_EQ(margins[4].toDouble(), 0);
+    EXPECT_EQ(margins[5].toDouble(), 0);
+}
+
+TEST_F(ExportRun, AFailingSaveShowsTheTableErrorAndKeepsTheOldWorkbook)
+{
+    addOrder("W0001", "C1", 1, 100, 50);
+    writeOldWorkbook();
+    bool called = false;
+    setWorkbookWriter([&](const sheet::Workbook& book, const std::string& path) {
+        called = true;
+        EXPECT_EQ(book.worksheet(0).value(6, 1).text, "W0001");   // built in full first
+        EXPECT_EQ(path, state.ExcelFilePath);
+        throw sheet::SheetError("磁碟已滿");
+    });
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
+    EXPECT_TRUE(called);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("磁碟已滿"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
+    EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+    EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+
+    // The next run from the same state starts afresh and writes it.
+    setWorkbookWriter({});
+    messages.messages.clear();
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Written);
+    EXPECT_EQ(state.PageNo, 1);
+    EXPECT_EQ(state.ExportedCount, 1);
+    EXPECT_NE(readFile(state.ExcelFilePath), "old workbook");
+}
+
+TEST_F(ExportRun, APathThatCannotTakeTheWorkbookEndsTheRunBeforeAnyWork)
+{
+    addOrder("W0001", "C1", 1, 100, 50);
+    bool built = false;
+    setWorkbookWriter([&](const sheet::Workbook&, const std::string&) { built = true; });
+
+    // A read-only old workbook is kept.
+    writeOldWorkbook();
+    ::chmod(state.ExcelFilePath.c_str(), 0444);
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
+    // A folder that does not exist.
+    ExportState missing;
+    missing.ExcelFilePath = folder + "/no such folder/book.xlsx";
+    EXPECT_EQ(ExportTable5(missing), ExportOutcome::Failed);
+
+    EXPECT_FALSE(built);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    for (const auto& m : messages.messages) {
+        EXPECT_EQ(m.title, QStringLiteral("表五轉Excel錯誤"));
+        EXPECT_FALSE(m.text.isEmpty());
+    }
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("read-only")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+    EXPECT_EQ(state.PageNo, 0);   // no header was written
+}
+
+TEST_F(ExportRun, ADatabaseFailureNeverShowsThePassword)
+{
+    startup::shared().ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder +
+                                         "/missing.mdb;Jet OLEDB:Database Password=" +
+                                         kelvora::test::TempDatabase::password();
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
+    EXPECT_FALSE(messages.messages[0].text.contains(QString::fromLatin1(kelvora::test::TempDatabase::password())));
+    EXPECT_FALSE(fs::exists(state.ExcelFilePath));
+}
+
+TEST_F(ExportRun, TheSelectionFollowsTheCriteriaAndQuotesStayInTheirLiterals)
+{
+    addOrder("W0001", "C1", 1, 100, 50);
+    addOrder("W0002", "C2", 2, 200, 50);
+    addOrder("W0003", "C1", 3, 300, 50);
+    query::criteria().CustomerFilter = "O'Brien";
+    setWorkbookWriter([&](const sheet::Workbook& book, const std::string&) {
+        const sheet::Worksheet& ws = book.worksheet(0);
+        EXPECT_EQ(ws.value(6, 1).text, "W0002");
+        EXPECT_EQ(ws.value(7, 1).text, "合　　計：1 件");
+    });
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Written);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功"));
+}
+
+}  // namespace
+}  // namespace kelvora::excel
