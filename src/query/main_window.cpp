@@ -426,6 +426,8 @@ void MainWindow::buildControls()
     for (QLineEdit* box : {c_.txt單號_起, c_.txt單號_末}) ui::installUpperCase(box);
     for (QLineEdit* box : c_.txt百分比) ui::installKeyFilter(box, 3);
     ui::installEnterMovesFocusOnChildren(this);
+    // The window sees every Enter first, so on a button too it moves on.
+    for (QPushButton* b : findChildren<QPushButton*>()) ui::installEnterMovesFocus(b);
 }
 
 void MainWindow::connectHandlers()

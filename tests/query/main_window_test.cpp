@@ -581,3 +581,27 @@ TEST_F(MainWindowTest, GrabsToAPicture)
 
 }  // namespace
 }  // namespace kelvora::query
+
+namespace kelvora::query {
+namespace {
+
+// Shown for real: the window's own activation runs the first activation,
+// and Enter moves to the next control.
+TEST_F(MainWindowTest, ShownWindowActivatesAndEnterMovesOn)
+{
+    auto w = makeWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTRY_COMPARE(w->controls().txt日期_末->text(), QStringLiteral("1131231"));
+    EXPECT_EQ(ownRow().first, 1);
+    QTRY_VERIFY(w->controls().txt日期_起->hasFocus());
+    QTest::keyClick(w->controls().txt日期_起, Qt::Key_Return);
+    QTRY_VERIFY(w->controls().txt日期_末->hasFocus());
+    w->controls().ssc列印->setFocus();
+    QTest::keyClick(w->controls().ssc列印, Qt::Key_Return);
+    QTRY_VERIFY(!w->controls().ssc列印->hasFocus());
+    EXPECT_TRUE(runner_.modes.empty());   // Enter never presses the button
+}
+
+}  // namespace
+}  // namespace kelvora::query
