@@ -6,8 +6,8 @@
 // ClauseOptions and adds its own head and tail:
 //
 //   check of choices 1, 2, 4; rptKelvora3*:   {}                       (pieces 1-11)
-//   rptKelvora, rptKelvora2, rptKelvora11,
-//   exports of tables two, three, five:      {.capitalCodeAnd = true}
+//   rptKelvora, rptKelvora2, rptKelvora11 and
+//   the exports that spell " And (CODE":     {.capitalCodeAnd = true}  (same selection)
 //   refill of [Kelvora_tmp] (choice 5):       {.profitRange = false, .invoice = false}
 //   per-customer sums (check of choice 3,
 //   rptKelvora6, rptKelvora13):               {.form = ClauseForm::PerCustomer}
