@@ -1,0 +1,59 @@
+#include "query/output_run_work_tables.h"
+
+#include "platform/values/value_text.h"
+
+namespace kelvora::query {
+
+std::string productKey(std::string_view empNo, std::string_view code)
+{
+    std::string key(empNo);
+    key += kProductKeySeparator;
+    key += code;
+    return key;
+}
+
+void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& workOrders,
+                             const std::string& workstationId)
+{
+    const int po = workOrders.fieldIndex("PO");
+    const int empNo = workOrders.fieldIndex("EMPNO");
+    db::Transaction transaction(connection);
+    connection.execute("delete from [Kelvora_tmp1] where IDUSER = ? ", {workstationId});
+    db::Statement insert = connection.prepare("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, ?, ?)");
+    for (int row = 0; row < workOrders.recordCount(); ++row) {
+        insert.execute({workstationId, values::trimBlanks(workOrders.at(row, po).toText()),
+                        values::trimBlanks(workOrders.at(row, empNo).toText())});
+    }
+    transaction.commit();
+}
+
+void refillSameProductTable(db::Connection& connection, const QueryCriteria& criteria,
+                            const startup::SharedValues& settings)
+{
+    SqlText insert;
+    insert += "insert into [Kelvora_tmp] select ";
+    insert += SqlText{"? as PID, EMPNO & ? & CODE as PKEY, ",
+                      {settings.WorkstationId, std::string(kProductKeySeparator)}};
+    insert += "EMPNO, NAME, PO, ODATE, CODE, [DESC], CUST, SNAME, QTY, PRICE, AMT, [SUM], 利潤 "
+              "from [Kelvora] ";
+    insert += CriteriaClause(criteria, settings, {.profitRange = false, .invoice = false});
+
+    db::Transaction transaction(connection);
+    connection.execute("delete from [Kelvora_tmp] where PID = ? ", {settings.WorkstationId});
+    connection.execute(insert.text, insert.params);
+    transaction.commit();
+}
+
+SqlText sameProductSelection(const std::string& workstationId)
+{
+    return SqlText{
+        "select [Kelvora_tmp].* "
+        "from [Kelvora_tmp] inner join "
+        "(select PKEY from [Kelvora_tmp] where PID = ? group by PKEY having count(*) > 1) as tmp "
+        "on [Kelvora_tmp].PKEY = tmp.PKEY "
+        "where [Kelvora_tmp].PID = ? "
+        "order by [Kelvora_tmp].EMPNO, [Kelvora_tmp].CODE, [Kelvora_tmp].PO ",
+        {workstationId, workstationId}};
+}
+
+}  // namespace kelvora::query
