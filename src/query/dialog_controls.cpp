@@ -1,0 +1,139 @@
+#include "query/dialog_controls.h"
+
+#include "platform/ui/twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kelvora::query {
+
+namespace {
+
+const QColor LabelBlue(0, 0, 255);
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+}
+
+}  // namespace
+
+QFont dialogMingFont(double points, bool bold)
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("新細明體"),
+                                   {QStringLiteral("AR PL UMing TW"),
+                                    QStringLiteral("AR PL UMing HK"),
+                                    QStringLiteral("AR PL UMing CN")});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(QStringLiteral("新細明體"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(ui::twipsRect(left, top, width, height, ui::screenDpi()));
+}
+
+void placeTwipsSized(QWidget* widget, int left, int top)
+{
+    widget->adjustSize();
+    widget->move(ui::twipsToPixels(QPoint(left, top), ui::screenDpi()));
+}
+
+void fixClientSizeTwips(QWidget* window, int width, int height)
+{
+    window->setFixedSize(ui::twipsToPixels(QSize(width, height), ui::screenDpi()));
+}
+
+ToolDialog::ToolDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setModal(true);
+    setSizeGripEnabled(false);
+}
+
+void ToolDialog::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would reject on Esc and press the default button on Enter;
+    // neither key does anything here (Enter moves the focus on, see the
+    // controls' own handling).
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+QGroupBox* dialogFrame(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFont(dialogMingFont(12));
+    placeTwips(frame, left, top, width, height);
+    return frame;
+}
+
+QLabel* dialogLabel(QWidget* parent, const char* name, const char* caption, int left, int top)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setFont(dialogMingFont(12, true));
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    setTextColour(label, LabelBlue);
+    placeTwipsSized(label, left, top);
+    return label;
+}
+
+QLineEdit* dialogTextBox(QWidget* parent, const char* name, int left, int top, int width,
+                         int height, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setFont(dialogMingFont(12));
+    box->setMaxLength(maxLength);
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption, int left,
+                          int top, int width, int height)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setFont(dialogMingFont(12));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    placeTwips(button, left, top, width, height);
+    return button;
+}
+
+QCheckBox* dialogCheckBox(QWidget* parent, const char* name, const char* caption, int left,
+                          int top, int width, int height)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setFont(dialogMingFont(12, true));
+    setTextColour(box, LabelBlue);
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+}  // namespace kelvora::query
