@@ -17,6 +17,9 @@
 #if KELVORA_WITH_EXCEL
 #include "excel/excel_outputs.h"
 #endif
+#if KELVORA_WITH_TURNOVER
+#include "turnover/turnover_outputs.h"
+#endif
 
 namespace {
 
@@ -25,6 +28,9 @@ void registerOutputs()
 {
 #if KELVORA_WITH_EXCEL
     kelvora::excel::registerExcelOutputs();
+#endif
+#if KELVORA_WITH_TURNOVER
+    kelvora::turnover::registerTurnoverOutputs();
 #endif
 }
 
