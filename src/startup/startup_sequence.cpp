@@ -61,6 +61,10 @@ StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& win
     if (!window)
         throw std::logic_error("the main window factory built no window");
     window->show();
+    // Ask for the focus: a desktop without a window manager never activates
+    // a new window by itself, and the main window does its first work then.
+    window->raise();
+    window->activateWindow();
     return StartupOutcome::MainWindowShown;
 }
 
