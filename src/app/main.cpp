@@ -12,7 +12,11 @@
 #if KELVORA_WITH_QUERY
 #include "query/dialog_factory_impl.h"
 #include "query/main_window.h"
+#include "query/output_run.h"
 #include "query/termination_signals.h"
+#endif
+#if KELVORA_WITH_REPORTS
+#include "reports/register_reports.h"
 #endif
 #if KELVORA_WITH_EXCEL
 #include "excel/excel_outputs.h"
@@ -32,12 +36,17 @@ void registerOutputs()
 #if KELVORA_WITH_TURNOVER
     kelvora::turnover::registerTurnoverOutputs();
 #endif
+#if KELVORA_WITH_REPORTS
+    kelvora::reports::registerReportOutputs();
+#endif
 }
 
 void installMainWindow()
 {
 #if KELVORA_WITH_QUERY
     kelvora::query::setDialogFactory(&kelvora::query::programDialogs());
+    static kelvora::query::OutputRun outputRun;
+    kelvora::query::setOutputRunner(&outputRun);
     kelvora::startup::setMainWindowFactory([] {
         auto window = std::make_unique<kelvora::query::MainWindow>();
         // A logout (SIGHUP) or SIGTERM closes it normally: its record goes.

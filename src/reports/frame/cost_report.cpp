@@ -1,0 +1,32 @@
+#include "reports/frame/cost_report.h"
+
+#include "startup/shared_values.h"
+
+namespace kelvora::reports {
+
+std::string reportConnectionString() { return startup::shared().ConnectionString + ";"; }
+
+void bindReport(report::Report& report, const query::SqlText& sql)
+{
+    report.setDataSource(reportConnectionString(), sql.text, sql.params);
+}
+
+void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,
+                     int bottom, report::Paper paper)
+{
+    report::PageSettings& ps = report.pageSettings();
+    ps.orientation = orientation;
+    ps.margins = {left, top, right, bottom};
+    ps.paper = paper;
+}
+
+void present(report::Report& report, query::ReportMode mode, QWidget* parent)
+{
+    if (mode == query::ReportMode::Preview) {
+        report.showPreview(parent);
+        return;
+    }
+    report.print(parent);
+}
+
+}  // namespace kelvora::reports

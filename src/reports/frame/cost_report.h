@@ -1,0 +1,30 @@
+#pragma once
+// What every cost report shares beyond its title block: binding its data
+// for the run (the connection string followed by ";" and the report's SQL
+// built at that moment), its page settings, and how the output run shows
+// or prints it.
+#include "platform/report/report.h"
+#include "query/criteria_clause.h"
+#include "query/output_registry.h"
+
+#include <memory>
+
+namespace kelvora::reports {
+
+// The connection string every report data source takes: the program's
+// ConnectionString followed by ";".
+std::string reportConnectionString();
+
+// Binds the report's data to the statement over the program's database.
+void bindReport(report::Report& report, const query::SqlText& sql);
+
+// Sets orientation, margins (twips) and paper.
+void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,
+                     int bottom, report::Paper paper = report::Paper::Printer);
+
+// Runs the report and shows it as a modal preview (returns when it is
+// closed), or prints it after the print dialog (a cancelled dialog prints
+// nothing and is not an error). Errors of the run reach the caller.
+void present(report::Report& report, query::ReportMode mode, QWidget* parent);
+
+}  // namespace kelvora::reports

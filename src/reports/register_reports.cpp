@@ -1,0 +1,31 @@
+#include "reports/register_reports.h"
+
+#include "query/output_registry.h"
+#include "reports/frame/cost_report.h"
+#include "reports/kelvora/rpt_kelvora.h"
+#include "reports/kelvora2/rpt_kelvora2.h"
+
+namespace kelvora::reports {
+
+namespace {
+
+// Each run gets a new report object, bound with that run's criteria.
+template <class Make>
+query::OutputRegistry::ReportOutput output(Make make)
+{
+    return [make](query::ReportMode mode, QWidget* parent) {
+        auto report = make();
+        present(*report, mode, parent);
+    };
+}
+
+}  // namespace
+
+void registerReportOutputs()
+{
+    auto& registry = query::OutputRegistry::instance();
+    registry.registerReport("rptKelvora", output(makeRptKelvora));
+    registry.registerReport("rptKelvora2", output(makeRptKelvora2));
+}
+
+}  // namespace kelvora::reports
