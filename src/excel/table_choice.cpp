@@ -1,5 +1,6 @@
 #include "excel/table_choice.h"
 
+#include "excel/export_table_two.h"
 #include "excel/table_five.h"
 #include "platform/ui/user_messages.h"
 #include "query/query_criteria.h"
@@ -44,6 +45,7 @@ ExportOutcome runChosenExport(ExportState& state)
     case ExportTable::Five:
         return ExportTable5(state);
     case ExportTable::Two:
+        return ExportTable2(state);
     case ExportTable::Three:
     case ExportTable::ThreeOne:
     case ExportTable::None:

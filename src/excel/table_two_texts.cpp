@@ -10,7 +10,8 @@ std::string Table2QuantityPriceText(double quantity, double price)
     const std::string q = startup::FormatAmount(values::plainNumber(quantity));
     // q holds only ASCII characters (digits, commas, point, sign): its size
     // is its length in characters.
-    const std::size_t blanks = q.size() < kTable2QuantityField ? kTable2QuantityField - q.size() : 0;
+    const std::size_t field = kTable2QuantityField;
+    const std::size_t blanks = q.size() < field ? field - q.size() : 0;
     return "數量：" + q + std::string(blanks, ' ') + "單價：" + startup::FormatAmount(values::plainNumber(price));
 }
 

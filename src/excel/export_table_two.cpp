@@ -1,0 +1,204 @@
+#include "excel/export_table_two.h"
+
+#include "excel/cell_formats.h"
+#include "excel/gross_margin.h"
+#include "excel/table_two_sheet.h"
+#include "excel/table_two_texts.h"
+#include "platform/db/db_error.h"
+#include "platform/values/value_text.h"
+#include "query/payable_confirmation.h"
+#include "query/query_criteria.h"
+#include "startup/shared_values.h"
+
+namespace kelvora::excel {
+
+namespace {
+
+constexpr std::array<const char*, 13> FieldNames{"KIND", "PO",  "SNAME", "DESC", "AMT1",  "SUM", "利潤",
+                                                 "發票號碼", "QTY", "PRICE", "NAME", "EMPNO", "REM"};
+enum Field { Kind, Po, ShortName, Desc, Amount, Cost, Profit, Invoice, Qty, Price, Name, EmpNo, Remark };
+
+bool pagedBySalesperson() { return query::criteria().PageBySalesperson == 2; }
+
+struct VendorFields {
+    int shortName, amount, pdate;
+};
+
+VendorFields vendorFields(const db::Recordset& vendors)
+{
+    const VendorFields f{vendors.fieldIndex("SVENDER"), vendors.fieldIndex("SUM"), vendors.fieldIndex("PDATE")};
+    if (f.shortName < 0 || f.amount < 0 || f.pdate < 0)
+        throw db::DbError("the vendor rows lack SVENDER, SUM or PDATE");
+    return f;
+}
+
+}  // namespace
+
+query::SqlText Table2Selection()
+{
+    query::ClauseOptions options;
+    options.capitalCodeAnd = true;
+    query::SqlText sql;
+    sql += "select * ";
+    sql += "from [Kelvora] ";
+    sql += query::CriteriaClause(options);
+    sql += pagedBySalesperson() ? " order by EMPNO, PO " : " order by PO ";
+    return sql;
+}
+
+Table2Writer::Table2Writer(sheet::Worksheet& excel, ExportState& state, VendorSource vendors)
+    : excel_(excel),
+      state_(state),
+      vendors_(std::move(vendors)),
+      cursor_(pagedBySalesperson(),
+              Table2Cursor::Listener{
+                  [this](const std::array<int, 3>& rows, Table2Page why) { writeHeader(rows, why); },
+                  [this](const std::array<int, 2>& rows, Table2Footer why) { writeFooter(rows, why); }})
+{
+}
+
+void Table2Writer::resolveFields(const db::Recordset& records)
+{
+    for (std::size_t i = 0; i < FieldNames.size(); ++i) {
+        fields_[i] = records.fieldIndex(FieldNames[i]);
+        if (fields_[i] < 0) throw db::DbError("the selection has no field " + std::string(FieldNames[i]));
+    }
+}
+
+std::string Table2Writer::trimmed(const db::Recordset& records, int field) const
+{
+    return values::trimBlanks(records.field(fields_[field]).toText());
+}
+
+void Table2Writer::writeHeader(const std::array<int, 3>& rows, Table2Page why)
+{
+    // A page begun for a work order shows that work order's salesperson; a
+    // page begun inside a block or for a footer keeps the one shown before.
+    if (why == Table2Page::WorkOrder) state_.GroupEmpName = pendingName_;
+    for (int i = 0; i < kTable2HeaderRows; ++i) state_.HeaderRows[i] = rows[i];
+    WriteTable2Header(excel_, state_);
+}
+
+void Table2Writer::writeFooter(const std::array<int, 2>& rows, Table2Footer why)
+{
+    state_.FooterRows = rows;
+    WriteTable2Footer(excel_, state_);
+    if (why == Table2Footer::GroupEnds) {
+        // The next group starts afresh: its salesperson, page 1, its own
+        // count and totals (the footer has cleared the totals and PageNo).
+        state_.GroupEmpName = pendingName_;
+        state_.PageNo = 0;
+        state_.ExportedCount = 0;
+        state_.TotalQty = state_.TotalAmount = state_.TotalCost = state_.TotalProfit = 0;
+    }
+}
+
+void Table2Writer::start(const db::Recordset& records)
+{
+    resolveFields(records);
+    const query::QueryCriteria& criteria = query::criteria();
+    bySalesperson_ = criteria.PageBySalesperson == 2;
+    printInvoice_ = criteria.PrintInvoice;
+    printRemarks_ = criteria.PrintRemarks;
+    marginBase_ = marginBase(startup::shared().ProfitPercentOption);
+
+    state_.GroupEmpName = trimmed(records, Name);
+    state_.PageNo = 0;
+    state_.ExportedCount = 0;
+    state_.HeaderRows = {1, 2, 3, 0, 0};
+    state_.FooterRows = {0, 0};
+    state_.TotalQty = state_.TotalAmount = state_.TotalCost = state_.TotalProfit = 0;
+    SetTable2Columns(excel_);
+    cursor_.start(trimmed(records, EmpNo));
+}
+
+void Table2Writer::addWorkOrder(const db::Recordset& records)
+{
+    const std::string po = trimmed(records, Po);
+    const std::string remark = trimmed(records, Remark);
+    const bool hasRemark = printRemarks_ && !remark.empty();
+    const db::Recordset vendors = vendors_ ? vendors_(po) : db::Recordset();
+
+    pendingName_ = trimmed(records, Name);
+    const Table2Block block = cursor_.placeWorkOrder(trimmed(records, EmpNo), vendors.recordCount(), hasRemark);
+    state_.ExportedCount += 1;
+    const int r = block.firstRow;
+    const int second = r + 1;
+
+    auto number = [&](Field f) { return records.field(fields_[f]).toNumber(); };
+    const double amount = number(Amount);
+    const double cost = number(Cost);
+    const double profit = number(Profit);
+    const double quantity = number(Qty);
+
+    // The first row.
+    writeTextCell(excel_, cellAddress("A", r), trimmed(records, Kind));
+    writeTextCell(excel_, cellAddress("B", r), po);
+    writeTextCell(excel_, cellAddress("C", r), trimmed(records, ShortName));
+    writeTextCell(excel_, cellAddress("D", r), trimmed(records, Desc));
+    writeNumber(excel_, cellAddress("E", r), amount);
+    writeNumber(excel_, cellAddress("F", r), cost);
+    writeNumber(excel_, cellAddress("G", r), profit);
+    writeNumber(excel_, cellAddress("P", r), grossMarginPercent(amount, cost, marginBase_));
+
+    // The second row. Its texts are text cells, so that an invoice number
+    // such as 0012 or 1-2 stays as it was typed.
+    if (printInvoice_) writeTextCell(excel_, cellAddress("A", second), trimmed(records, Invoice));
+    if (!bySalesperson_) writeTextCell(excel_, cellAddress("P", second), pendingName_);
+    excel_.range(rowRangeAddress("E", "G", r)).select();
+    AlignRight(excel_);
+    excel_.range(rowRangeAddress("P", "P", r)).select();
+    AlignRight(excel_);
+    writeTextCell(excel_, cellAddress("C", second), Table2QuantityPriceText(quantity, number(Price)));
+    writeTextCell(excel_, cellAddress("E", second), Table2UnitCostText(cost, quantity));
+
+    // The vendors: short name above, amount below.
+    if (vendors.recordCount() > 0) {
+        const VendorFields vf = vendorFields(vendors);
+        for (int n = 1; n <= vendors.recordCount(); ++n) {
+            const int row = block.vendorRows[static_cast<std::size_t>(n - 1)];
+            const char* column = vendorColumn(n);
+            const auto& vendor = vendors.rows()[static_cast<std::size_t>(n - 1)];
+            writeTextCell(excel_, cellAddress(column, row),
+                          values::trimBlanks(vendor[static_cast<std::size_t>(vf.shortName)].toText()));
+            writeTextCell(excel_, cellAddress(column, row + 1),
+                          Table2VendorAmountText(vendor[static_cast<std::size_t>(vf.amount)].toNumber(),
+                                                 query::isPayableConfirmed(vendor[static_cast<std::size_t>(vf.pdate)])));
+        }
+    }
+
+    if (block.remarkRow != 0) {
+        excel_.range(rowRangeAddress("A", "G", block.remarkRow)).select();
+        MergeLeft(excel_);
+        writePlainText(excel_, cellAddress("A", block.remarkRow), "備註：" + remark);
+    }
+
+    state_.TotalAmount += amount;
+    state_.TotalCost += cost;
+    state_.TotalProfit += profit;
+    RecordBorder(excel_, block.lastRow, kTable2LastColumn);
+}
+
+void Table2Writer::finish() { cursor_.finish(); }
+
+TableExport Table2Export()
+{
+    TableExport table;
+    table.errorTitle = kTable2ErrorTitle;
+    table.selection = [] { return Table2Selection(); };
+    table.fill = [](ExportRunContext& run) {
+        // One prepared statement for every work order's vendors.
+        db::Statement vendorQuery = run.connection.prepare(kTable2VendorQuery);
+        Table2Writer writer(run.sheet, run.state,
+                            [&vendorQuery](const std::string& po) { return vendorQuery.query({po}); });
+        run.records.moveFirst();
+        writer.start(run.records);
+        for (; !run.records.eof(); run.records.moveNext()) writer.addWorkOrder(run.records);
+        writer.finish();
+    };
+    return table;
+}
+
+ExportOutcome ExportTable2(ExportState& state) { return runExport(Table2Export(), state); }
+
+}  // namespace kelvora::excel
