@@ -13,6 +13,9 @@ int repairWorkOrderCosts(db::Connection& connection)
         "from [PWORK] inner join [Kelvora2] on PWORK.PO = Kelvora2.PO "
         "where PWORK.COST <> Kelvora2.[SUM] ");
     if (mismatched.recordCount() == 0) return 0;
+    // One transaction for all updates: an update on its own would cost a
+    // disk sync per work order (a minute for ten thousand of them).
+    db::Transaction transaction(connection);
     db::Statement update = connection.prepare("update [PWORK] set COST = ? where PO = ? ");
     int repaired = 0;
     for (const auto& row : mismatched.rows()) {
@@ -22,6 +25,7 @@ int repairWorkOrderCosts(db::Connection& connection)
         update.execute({cost, values::trimBlanks(row[0].toText())});
         ++repaired;
     }
+    transaction.commit();
     return repaired;
 }
 

@@ -17,7 +17,8 @@ namespace kelvora::query {
 // [Kelvora2], over the whole database (not only the selected work orders).
 // A null COST or a work order without payables is left alone. The sum is
 // bound as a number, so a sum such as 0.1 + 0.2 is stored exactly as read
-// and compares equal at the next run. Each update stands on its own.
+// and compares equal at the next run. The updates run in one transaction:
+// a failure leaves every stored cost as it was (the next run repairs them).
 // Returns the number of work orders rewritten.
 int repairWorkOrderCosts(db::Connection& connection);
 

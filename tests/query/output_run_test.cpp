@@ -132,6 +132,19 @@ TEST_F(OutputRunTest, CostRepairRewritesOnlyMismatchedWorkOrdersAndKeepsExactSum
     EXPECT_EQ(column("select count(*) from touched"), std::vector<std::string>{"2"});
 }
 
+TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
+{
+    db.exec(R"(
+        insert into PWORK (PO, COST) values ('B', 50), ('E', 0);
+        insert into VENDERAC (PO, [SUM]) values ('B', 80), ('E', 5);
+        create trigger refuse before update of COST on PWORK when new.PO = 'E'
+        begin select raise(abort, 'refused'); end;
+    )");
+    db::Connection c(db.connectionString());
+    EXPECT_THROW(repairWorkOrderCosts(c), db::DbError);
+    EXPECT_EQ(column("select COST from PWORK order by PO"), (std::vector<std::string>{"50", "0"}));
+}
+
 TEST_F(OutputRunTest, ChoiceOneWithNothingFoundKeepsTheWorkTable)
 {
     workOrder("A", "'S1'");

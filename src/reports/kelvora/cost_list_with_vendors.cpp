@@ -188,6 +188,7 @@ void CostListWithVendors::initialize()
     sql += query::CriteriaClause({.capitalCodeAnd = true});
     sql += bySalesperson_ ? " order by EMPNO, PO " : " order by PO ";
     bindReport(*this, sql);
+    vendors_ = std::make_unique<VendorListQuery>();
 }
 
 void CostListWithVendors::reportStart()
@@ -197,6 +198,8 @@ void CostListWithVendors::reportStart()
     workOrderCount_ = 0;
     groupCodes_.clear();
 }
+
+void CostListWithVendors::reportEnd() { vendors_.reset(); }
 
 void CostListWithVendors::format(Section& section, const report::FormatInfo& info)
 {
@@ -251,7 +254,7 @@ void CostListWithVendors::formatDetail()
     groupCodes_.insert(values::trimBlanks(row.field("EMPNO").toText()));
 
     const std::string po = values::trimBlanks(textBox(QStringLiteral("txtPO")).value().toText());
-    subReport(QStringLiteral("SubReport1")).setReport(makeVendorList(po));
+    subReport(QStringLiteral("SubReport1")).setReport(makeVendorList(vendors_->rows(po)));
 }
 
 void CostListWithVendors::formatTotals()

@@ -12,7 +12,9 @@
 #include "platform/report/report.h"
 #include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
+#include "reports/vendor_subreports/vendor_list.h"
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -28,6 +30,7 @@ public:
 protected:
     void initialize() override;
     void reportStart() override;
+    void reportEnd() override;
     void format(report::Section& section, const report::FormatInfo& info) override;
 
 private:
@@ -45,6 +48,7 @@ private:
     bool marginOnSales_ = false;
     int workOrderCount_ = 0;                 // rptKelvora2: work orders since the last footer
     std::set<std::string> groupCodes_;       // salesperson codes of the group being printed
+    std::unique_ptr<VendorListQuery> vendors_;  // open while the report runs
 };
 
 }  // namespace kelvora::reports

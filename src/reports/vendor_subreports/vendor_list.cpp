@@ -1,7 +1,7 @@
 #include "reports/vendor_subreports/vendor_list.h"
 
 #include "query/payable_confirmation.h"
-#include "reports/frame/cost_report.h"
+#include "startup/shared_values.h"
 #include "startup/format_amount.h"
 
 namespace kelvora::reports {
@@ -18,7 +18,14 @@ query::SqlText vendorListSelection(const std::string& po)
                           {po}};
 }
 
-VendorList::VendorList(const std::string& po) : Report(QStringLiteral("srptKelvora")), sql_(vendorListSelection(po))
+VendorListQuery::VendorListQuery()
+    : connection_(startup::shared().ConnectionString), statement_(connection_.prepare(vendorListSelection("").text))
+{
+}
+
+db::Recordset VendorListQuery::rows(const std::string& po) { return statement_.query(vendorListSelection(po).params); }
+
+VendorList::VendorList(db::Recordset rows) : Report(QStringLiteral("srptKelvora"))
 {
     setPrintWidth(6975);
     setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
@@ -27,9 +34,8 @@ VendorList::VendorList(const std::string& po) : Report(QStringLiteral("srptKelvo
     d.addTextBox(QStringLiteral("txtSVENDER"), {90, 45, 720, 285}, QStringLiteral("SVENDER"));
     d.addTextBox(QStringLiteral("txtSUM"), {90, 330, 720, 285}, QStringLiteral("SUM")).setColor(kGreen);
     d.addTextBox(QStringLiteral("txtPDATE"), {0, 0, 195, 285}, QStringLiteral("PDATE")).setVisible(false);
+    setRecordset(std::move(rows));
 }
-
-void VendorList::initialize() { bindReport(*this, sql_); }
 
 void VendorList::format(report::Section& section, const report::FormatInfo& info)
 {
@@ -43,6 +49,9 @@ void VendorList::format(report::Section& section, const report::FormatInfo& info
         sum.setText(amount).setColor(kGreen);
 }
 
-std::unique_ptr<report::Report> makeVendorList(const std::string& po) { return std::make_unique<VendorList>(po); }
+std::unique_ptr<report::Report> makeVendorList(db::Recordset rows)
+{
+    return std::make_unique<VendorList>(std::move(rows));
+}
 
 }  // namespace kelvora::reports

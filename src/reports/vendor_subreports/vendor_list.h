@@ -3,6 +3,7 @@
 // cells across the work order's block (8 columns, then a further row):
 // the vendor's short name over the amount. A confirmed amount prints in
 // parentheses and red, an unconfirmed one plain and green.
+#include "platform/db/connection.h"
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
 
@@ -15,20 +16,29 @@ namespace kelvora::reports {
 // code and a zero amount, in vendor-code order.
 query::SqlText vendorListSelection(const std::string& po);
 
-class VendorList : public report::Report {
+// The vendor rows of one work order after another, for one run of a cost
+// list: one connection and one prepared statement serve every work order of
+// the run (a connection per work order would read the database schema
+// again for each of them).
+class VendorListQuery {
 public:
-    // The statement is built now, for the work order given (the trimmed PO
-    // of the row being printed); the rows are read when the subreport runs.
-    explicit VendorList(const std::string& po);
-
-protected:
-    void initialize() override;
-    void format(report::Section& section, const report::FormatInfo& info) override;
+    VendorListQuery();   // opens the program's database
+    db::Recordset rows(const std::string& po);
 
 private:
-    query::SqlText sql_;
+    db::Connection connection_;
+    db::Statement statement_;
 };
 
-std::unique_ptr<report::Report> makeVendorList(const std::string& po);
+class VendorList : public report::Report {
+public:
+    // Prints the vendor rows of one work order, read when it was created.
+    explicit VendorList(db::Recordset rows);
+
+protected:
+    void format(report::Section& section, const report::FormatInfo& info) override;
+};
+
+std::unique_ptr<report::Report> makeVendorList(db::Recordset rows);
 
 }  // namespace kelvora::reports
