@@ -6,6 +6,7 @@
 #include "reports/kelvora2/rpt_kelvora2.h"
 #include "reports/kelvora3/rpt_kelvora3.h"
 #include "reports/kelvora3_1/rpt_kelvora3_1.h"
+#include "reports/kelvora6/rpt_kelvora6.h"
 #include "reports/kelvora11/rpt_kelvora11.h"
 #include "reports/kelvora13/rpt_kelvora13.h"
 
@@ -32,6 +33,7 @@ void registerReportOutputs()
     registry.registerReport("rptKelvora2", output(makeRptKelvora2));
     registry.registerReport("rptKelvora3", output(makeRptKelvora3));
     registry.registerReport("rptKelvora3_1", output(makeRptKelvora3_1));
+    registry.registerReport("rptKelvora6", output(makeRptKelvora6));
     registry.registerReport("rptKelvora11", output(makeRptKelvora11));
     registry.registerReport("rptKelvora13", output(makeRptKelvora13));
 }
