@@ -1,0 +1,103 @@
+// The road of one request through the registered reports: 預覽列印 opens the
+// modal preview of rptKelvora, 列印 goes through the print dialog (a PDF
+// printer here), a cancelled print dialog ends the run quietly.
+#include "cost_list_fixture.h"
+
+#include "reports/register_reports.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include <functional>
+
+namespace kelvora::reports::fixture {
+namespace {
+
+// Runs `act` on the first modal window of type T that opens.
+template <class T>
+void whenModalOpens(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*w);
+        }
+    });
+    timer->start();
+}
+
+class OutputRoad : public CostListFixture {
+protected:
+    void SetUp() override
+    {
+        CostListFixture::SetUp();
+        order("A01", "S1", 1000, "0");
+        payable("A01", "V1", "Ven1", 400, "'1130110'");
+        order("B01", "S2", 500, "0");
+        payable("B01", "V2", "Ven2", 100);
+        query::OutputRegistry::instance().clear();
+        registerReportOutputs();
+        screen.s.pageBySalesperson = true;
+    }
+    void run() { query::OutputRun().runSelectedReport(screen); }
+};
+
+TEST_F(OutputRoad, PreviewIsAModalWindowOfTheList)
+{
+    query::criteria().OutputMode = query::Output::Preview;
+    QString title;
+    bool modal = false;
+    whenModalOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+        title = preview.windowTitle();
+        modal = preview.isModal();
+        preview.grab().save(QStringLiteral(KELVORA_BINARY_DIR "/cost_list_preview.png"));
+        preview.close();
+    });
+    run();
+    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OutputRoad, PrintGoesThroughThePrintDialog)
+{
+    query::criteria().OutputMode = query::Output::Print;
+    const QString path = QStringLiteral(KELVORA_BINARY_DIR "/cost_list_printed.pdf");
+    QFile::remove(path);
+    whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+        // After the dialog has applied its own choices: print to a PDF file.
+        QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+        });
+        dialog.accept();
+    });
+    run();
+    EXPECT_TRUE(messages.messages.empty());
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(OutputRoad, ACancelledPrintDialogEndsQuietly)
+{
+    query::criteria().OutputMode = query::Output::Print;
+    bool asked = false;
+    whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    run();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+}  // namespace
+}  // namespace kelvora::reports::fixture
