@@ -8,6 +8,7 @@
 #include "reports/kelvora3_1/rpt_kelvora3_1.h"
 #include "reports/kelvora6/rpt_kelvora6.h"
 #include "reports/kelvora11/rpt_kelvora11.h"
+#include "reports/kelvora12/rpt_kelvora12.h"
 #include "reports/kelvora13/rpt_kelvora13.h"
 
 namespace kelvora::reports {
@@ -35,6 +36,7 @@ void registerReportOutputs()
     registry.registerReport("rptKelvora3_1", output(makeRptKelvora3_1));
     registry.registerReport("rptKelvora6", output(makeRptKelvora6));
     registry.registerReport("rptKelvora11", output(makeRptKelvora11));
+    registry.registerReport("rptKelvora12", output(makeRptKelvora12));
     registry.registerReport("rptKelvora13", output(makeRptKelvora13));
 }
 

@@ -1,0 +1,117 @@
+// rptKelvora12, the same-product cost check: which work orders it lists,
+// the code and name on each product's first row only, the product footers,
+// and a new page numbered from 1 for each salesperson.
+#include "reports/kelvora12/product_rows.h"
+#include "reports/kelvora12/rpt_kelvora12.h"
+#include "report_layouts_fixture.h"
+
+namespace kelvora::reports::layouts {
+namespace {
+
+TEST(ProductRowsTest, CodeAndNameOnTheFirstRowOfEachProductOfASalesperson)
+{
+    ProductRows rows("A");
+    EXPECT_TRUE(rows.next("A"));
+    EXPECT_FALSE(rows.next("A"));
+    EXPECT_TRUE(rows.next("B"));
+    EXPECT_FALSE(rows.next("B"));
+    rows.closeSalesperson();
+    EXPECT_TRUE(rows.next("B"));   // the next salesperson's first product has the same code
+    EXPECT_FALSE(rows.next("B"));
+}
+
+class SameProductCostCheckTest : public LayoutFixture {
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        screen.s.reportChoice = query::choice::SameProduct;
+    }
+    const report::PageModel& runCheck() { return run("rptKelvora12", makeRptKelvora12); }
+    // Texts of a control on one page, joined with "|".
+    std::string onPage(int pageIndex, const char* name) const
+    {
+        QStringList out;
+        for (const report::TextItem* t : report->pageModel().page(pageIndex).findTexts(q(name))) out << t->text;
+        return out.join(QLatin1Char('|')).toStdString();
+    }
+};
+
+TEST_F(SameProductCostCheckTest, RepeatedProductsPerSalespersonWithFootersAndPagesFromOne)
+{
+    // Ann: two work orders without a code, three of P1, one of P2 (not listed).
+    order({.po = "WA", .empNo = "S1", .qty = "0", .code = "", .desc = "Flyer", .amt = "10"});
+    order({.po = "WB", .empNo = "S1", .qty = "null", .code = "", .desc = "Flyer", .amt = "20"});
+    order({.po = "W1", .empNo = "S1", .qty = "1", .code = "P1", .amt = "1000", .price = "1000"});
+    order({.po = "W2", .empNo = "S1", .qty = "1", .code = "P1", .amt = "0"});
+    order({.po = "W3", .empNo = "S1", .qty = "1", .code = "P1", .amt = "0"});
+    order({.po = "W4", .empNo = "S1", .code = "P2"});
+    // Bob: P1 twice, P3 twice.
+    order({.po = "W5", .empNo = "S2", .qty = "4", .code = "P1", .amt = "500"});
+    order({.po = "W6", .empNo = "S2", .qty = "4", .code = "P1", .amt = "500"});
+    order({.po = "W7", .empNo = "S2", .qty = "1500", .code = "P3", .amt = "3000"});
+    order({.po = "W8", .empNo = "S2", .qty = "0", .code = "P3", .amt = "0"});
+    // Another workstation's row never makes Ann's P2 a repeated product.
+    db.exec("insert into Kelvora_tmp (PID, PKEY, EMPNO, NAME, PO, CODE) "
+            "values ('PC2\\bob', 'S1' || char(31) || 'P2', 'S1', 'Ann', 'W4', 'P2')");
+
+    const report::PageModel& m = runCheck();
+    ASSERT_EQ(m.pageCount(), 2);
+
+    EXPECT_EQ(onPage(0, "txtEMPNO"), "S1");
+    EXPECT_EQ(onPage(0, "Field2"), "Ann");
+    EXPECT_EQ(onPage(0, "fld頁次"), "1");
+    EXPECT_EQ(onPage(0, "txtPO"), "WA|WB|W1|W2|W3");
+    EXPECT_EQ(onPage(0, "txtCODE"), "|P1");
+    EXPECT_EQ(onPage(0, "txtDESC"), "Flyer|Card");
+    EXPECT_EQ(onPage(0, "txtQTY"), "0|0|1|1|1");
+    EXPECT_EQ(onPage(0, "txtPRICE"), "0|0|1,000|0|0");
+    EXPECT_EQ(onPage(0, "Field7"), "2|3");
+    EXPECT_EQ(onPage(0, "txtQTY1"), "0|3");
+    EXPECT_EQ(onPage(0, "txtPRICE1"), "0|333.3333");
+    EXPECT_EQ(onPage(0, "txtAMT1"), "30|1,000");
+
+    EXPECT_EQ(onPage(1, "txtEMPNO"), "S2");
+    EXPECT_EQ(onPage(1, "fld頁次"), "1");
+    EXPECT_EQ(onPage(1, "txtPO"), "W5|W6|W7|W8");
+    EXPECT_EQ(onPage(1, "txtCODE"), "P1|P3");
+    EXPECT_EQ(onPage(1, "txtQTY"), "4|4|1,500|0");
+    EXPECT_EQ(onPage(1, "txtQTY1"), "8|1,500");
+    EXPECT_EQ(onPage(1, "txtPRICE1"), "125|2");
+    EXPECT_EQ(onPage(1, "Field6"), "400|400");   // 利潤 1000 - 800 on each work order
+    writePdf("same_product_cost_check.pdf");
+}
+
+TEST_F(SameProductCostCheckTest, AProductRunningOverAPageBreakPrintsNoCodeOnTheNewPage)
+{
+    for (int i = 0; i < 40; ++i) order({.po = "W" + std::to_string(100 + i), .empNo = "S1", .code = "P9"});
+    const report::PageModel& m = runCheck();
+    ASSERT_EQ(m.pageCount(), 2);
+    EXPECT_EQ(onPage(0, "txtCODE"), "P9");
+    EXPECT_EQ(onPage(1, "txtCODE"), "");
+    EXPECT_EQ(onPage(1, "txtEMPNO"), "S1");
+    EXPECT_EQ(onPage(1, "fld頁次"), "2");
+    EXPECT_EQ(onPage(1, "Field7"), "40");
+}
+
+TEST_F(SameProductCostCheckTest, TitleBlockAndMarginsWithoutCompanyName)
+{
+    order({.po = "W1", .code = "P1", .closed = "1130201"});
+    order({.po = "W2", .code = "P1", .closed = "1130202"});
+    screen.s.noCompanyName = true;
+    screen.s.closingDate = true;
+    screen.s.workOrderDate = false;
+    const report::PageModel& m = runCheck();
+    EXPECT_FALSE(m.contains(0, q("txt公司名稱")));
+    EXPECT_EQ(text(0, "Label1"), "相同品名成本");
+    EXPECT_EQ(text(0, "lbl工單日期"), "結案日期：");
+    EXPECT_EQ(text(0, "txt列印日期"), "113/12/14");
+    EXPECT_EQ(text(0, "txtODATE"), "113/01/05");
+    EXPECT_FALSE(m.contains(0, q("lbl毛利")));
+    EXPECT_EQ(report->pageSettings().margins.top, 200);
+    EXPECT_EQ(report->pageSettings().margins.bottom, 800);
+    EXPECT_EQ(report->pageSettings().orientation, report::Orientation::Landscape);
+}
+
+}  // namespace
+}  // namespace kelvora::reports::layouts
