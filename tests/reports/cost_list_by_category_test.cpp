@@ -22,6 +22,31 @@ TEST(CostCategoryTest, KindsMatchExactlyAfterTrimmingBlanks)
     EXPECT_EQ(categoryTotalName(13), q("txt其它_S"));
 }
 
+// The category cells of a bare report, filled by one statement after another.
+class FillCategoryCostsTest : public LayoutFixture {
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        for (int i = 0; i < kCostCategoryCount; ++i) cells.detail().addTextBox(categoryCellName(i), {0, 0, 630, 315});
+    }
+    report::Report cells;
+    CategoryTotals totals{};
+};
+
+TEST_F(FillCategoryCostsTest, AFailingStatementLeavesTheCellsEmptyAndTheTotalsAsTheyWere)
+{
+    payable("W1", "印 前", "100");
+    fillCategoryCosts(cells, {"select KIND, sum([SUM]) as 金額 from VENDERAC group by KIND", {}}, totals);
+    EXPECT_EQ(cells.textBox(q("txt印前")).text(), q("100"));
+    EXPECT_EQ(totals[0], 100);
+
+    EXPECT_NO_THROW(fillCategoryCosts(cells, {"select KIND, 金額 from NoSuchTable", {}}, totals));
+    EXPECT_EQ(cells.textBox(q("txt印前")).text(), QString());
+    EXPECT_EQ(totals[0], 100);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 class CostListByCategoryTest : public LayoutFixture {
 protected:
     void SetUp() override

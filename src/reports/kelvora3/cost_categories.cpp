@@ -1,6 +1,7 @@
 #include "reports/kelvora3/cost_categories.h"
 
 #include "platform/db/connection.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/values/value_text.h"
 #include "startup/format_amount.h"
 #include "startup/shared_values.h"
@@ -42,6 +43,8 @@ QString categoryTotalName(int index) { return categoryCellName(index) + QStringL
 
 void fillCategoryCosts(report::Report& report, const query::SqlText& statement, CategoryTotals& totals)
 {
+    // The hourglass while the query runs; pending window events run once.
+    const ui::WaitCursor wait;
     for (int i = 0; i < kCostCategoryCount; ++i) report.textBox(categoryCellName(i)).setText(QString());
     try {
         db::Connection connection(startup::shared().ConnectionString);

@@ -34,7 +34,8 @@ QString categoryCellName(int index);
 QString categoryTotalName(int index);
 
 // Fills the fourteen category cells of the current section instance from
-// `statement` (rows of KIND and 金額): the cells are emptied first; each row
+// `statement` (rows of KIND and 金額), under the hourglass pointer on a
+// connection of its own: the cells are emptied first; each row
 // whose kind matches a category writes its amount, whole units with
 // thousands separated, into that category's cell (a later row of the same
 // category replaces the earlier one) and adds the amount with all its
