@@ -3,9 +3,15 @@
 // printer here), a cancelled print dialog ends the run quietly.
 #include "cost_list_fixture.h"
 
+#include "platform/os/launcher.h"
+#include "query/main_window.h"
+#include "query/main_window_seams.h"
 #include "reports/register_reports.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -97,6 +103,38 @@ TEST_F(OutputRoad, ACancelledPrintDialogEndsQuietly)
     run();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OutputRoad, PreviewButtonOfTheMainWindowShowsTheListBySalesperson)
+{
+    startup::shared().ProgramTitle = "Kelvora";
+    startup::shared().LauncherWindow = 4321;
+    os::ScopedFakeLauncher launcher(true);
+    query::OutputRun runner;
+    query::setOutputRunner(&runner);
+    query::MainWindow window;
+    window.setProgramEnd([](bool) {});
+    window.activate();
+    const auto& c = window.controls();
+    c.txt日期_起->setText(QStringLiteral("1130101"));
+    c.txt日期_末->setText(QStringLiteral("1130131"));
+    c.chk依業務跳頁->setChecked(true);
+
+    QString title;
+    whenModalOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+        title = preview.windowTitle();
+        preview.close();
+    });
+    c.ssc預覽列印->click();
+    query::setOutputRunner(nullptr);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    // The criteria of the window reached the run, and its work table.
+    EXPECT_EQ(query::criteria().RangeFrom, "1130101");
+    EXPECT_EQ(query::criteria().PageBySalesperson, 2);
+    kelvora::db::Connection connection(db.connectionString());
+    EXPECT_EQ(connection.query("select * from Kelvora_tmp1 where IDUSER = ?", {std::string(kStation)}).recordCount(),
+              2);
 }
 
 }  // namespace
