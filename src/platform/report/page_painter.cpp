@@ -4,9 +4,12 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -69,17 +72,28 @@ void paintPage(const PageModel& model, int pageIndex, QPainter& painter, double 
     FontCache fonts;
     for (const TextItem& t : page.texts) {
         if (t.text.isEmpty()) continue;
-        painter.setFont(fonts.get(t.font));
+        const QFont& font = fonts.get(t.font);
+        painter.setFont(font);
         painter.setPen(t.color);
         const int flags = alignFlags(t.align) | Qt::AlignTop | (t.wordWrap ? Qt::TextWordWrap : 0);
-        if (t.clip.isEmpty()) {
-            painter.drawText(toRectF(t.box), flags, t.text);
-        } else {
-            painter.save();
-            painter.setClipRect(toRectF(t.clip), Qt::IntersectClip);
-            painter.drawText(toRectF(t.box), flags, t.text);
-            painter.restore();
+        // A text box does not grow: only the wrapped lines that fit in it
+        // whole are drawn, and its first line always shows, even in a box
+        // lower than the font's line.
+        const QRectF box = toRectF(t.box);
+        const QRectF needed = painter.boundingRect(box, flags, t.text);
+        const QFontMetricsF metrics(font);
+        const double lines = std::max(1.0, std::floor((box.height() + metrics.leading()) / metrics.lineSpacing()));
+        const double bottom = box.top() + lines * metrics.lineSpacing();
+        if (t.clip.isEmpty() && needed.bottom() <= bottom) {
+            painter.drawText(box, flags, t.text);
+            continue;
         }
+        QRectF clip(needed.left(), box.top(), needed.width(), bottom - box.top());
+        if (!t.clip.isEmpty()) clip = clip.intersected(toRectF(t.clip));
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+        painter.drawText(box, flags, t.text);
+        painter.restore();
     }
     for (const LineItem& l : page.lines) {
         QPen pen(l.color, l.penWidth, l.style == LineStyle::Dash ? Qt::DashLine : Qt::SolidLine);
