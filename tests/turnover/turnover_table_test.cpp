@@ -235,6 +235,29 @@ TEST(TurnoverTable, ConnectionThatCannotOpenReachesTheCallerWithItsCause)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST(TurnoverTable, ATableLockedByAnotherRebuildFailsAtTheStartWithThatCause)
+{
+    kelvora::test::TempDatabase db;
+    db.exec(SelectionFixture);
+    ui::ScopedRecordedMessages messages;
+    const startup::SharedValues settings = test::administrator(db);
+    ASSERT_TRUE(FillTurnoverTable(test::yearCriteria("111", "113"), settings));
+    const auto before = test::readTurnoverTable(db);
+
+    // Another workstation holds the write lock for the whole attempt.
+    db::Connection other(db.connectionString());
+    other.beginTrans();
+    try {
+        FillTurnoverTable(test::yearCriteria("112", "112"), settings);
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(e.description().find("locked"), std::string::npos) << e.description();
+    }
+    other.rollbackTrans();
+    EXPECT_TRUE(messages.messages.empty());
+    expectTable(test::readTurnoverTable(db), before, "after the lock");
+}
+
 TEST(TurnoverTable, TheLastRebuildIsWhatEveryoneSees)
 {
     kelvora::test::TempDatabase db;
