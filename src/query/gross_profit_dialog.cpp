@@ -23,8 +23,9 @@ GrossProfitDialog::GrossProfitDialog(QWidget* parent) : ToolDialog(parent)
     setFont(dialogMingFont(12));
     fixClientSizeTwips(this, FormWidth, FormHeight);
 
+    // The check box stands at its position inside the frame.
     QWidget* frame = dialogFrame(this, 60, 0, 3255, 1155);
-    c_.chk毛利金額 = dialogCheckBox(frame, "chk毛利金額", "毛利金額", 960 - 60, 420, 1395, 375);
+    c_.chk毛利金額 = dialogCheckBox(frame, "chk毛利金額", "毛利金額", 960, 420, 1395, 375);
     c_.scmd確定 = dialogButton(this, "scmd確定", " 確 定", 180, 1320, 1395, 645);
     c_.scmd取消 = dialogButton(this, "scmd取消", " 取 消     ", 1740, 1320, 1395, 645);
 

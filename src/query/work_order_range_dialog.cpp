@@ -25,12 +25,12 @@ WorkOrderRangeDialog::WorkOrderRangeDialog(QWidget* parent) : ToolDialog(parent)
     setFont(dialogMingFont(12));
     fixClientSizeTwips(this, FormWidth, FormHeight);
 
-    // The frame's children are placed relative to the frame.
+    // The frame's children stand at their positions inside the frame.
     QWidget* frame = dialogFrame(this, 60, 0, 4515, 1155);
-    dialogLabel(frame, "lbl代號", "工單單號:", 240 - 60, 480);
-    c_.txt單號_起 = dialogTextBox(frame, "txt單號_起", 1380 - 60, 420, 1275, 375, 10);
-    dialogLabel(frame, "Label1", "～", 2700 - 60, 480);
-    c_.txt單號_末 = dialogTextBox(frame, "txt單號_末", 3000 - 60, 420, 1275, 375, 10);
+    dialogLabel(frame, "lbl代號", "工單單號:", 240, 480);
+    c_.txt單號_起 = dialogTextBox(frame, "txt單號_起", 1380, 420, 1275, 375, 10);
+    dialogLabel(frame, "Label1", "～", 2700, 480);
+    c_.txt單號_末 = dialogTextBox(frame, "txt單號_末", 3000, 420, 1275, 375, 10);
     c_.scmd確定 = dialogButton(this, "scmd確定", " 確 定", 540, 1320, 1395, 645);
     c_.scmd取消 = dialogButton(this, "scmd取消", " 取 消     ", 2760, 1320, 1395, 645);
 

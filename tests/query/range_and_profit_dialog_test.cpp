@@ -107,6 +107,32 @@ TEST_F(DialogTest, WindowsHaveTheToolStyleAndTheirLayout)
     const auto& pc = profit.controls();
     EXPECT_EQ(nextTabStop(pc.scmd確定), pc.scmd取消);
     EXPECT_EQ(nextTabStop(pc.scmd取消), pc.chk毛利金額);
+
+    // The frame at 60, 0 on the window; the boxes at their places inside
+    // the frame, the buttons on the window.
+    struct Place { QWidget* widget; QWidget* container; int left, top, width, height; };
+    const Place places[] = {
+        {rc.txt單號_起, range.findChild<QWidget*>(QStringLiteral("Frame1")), 1380, 420, 1275, 375},
+        {rc.txt單號_末, range.findChild<QWidget*>(QStringLiteral("Frame1")), 3000, 420, 1275, 375},
+        {rc.scmd確定, &range, 540, 1320, 1395, 645},
+        {rc.scmd取消, &range, 2760, 1320, 1395, 645},
+        {pc.chk毛利金額, profit.findChild<QWidget*>(QStringLiteral("Frame1")), 960, 420, 1395, 375},
+        {pc.scmd確定, &profit, 180, 1320, 1395, 645},
+        {pc.scmd取消, &profit, 1740, 1320, 1395, 645},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.widget->objectName().toStdString());
+        ASSERT_NE(p.container, nullptr);
+        EXPECT_EQ(p.widget->parentWidget(), p.container);
+        EXPECT_EQ(p.widget->geometry(), ui::twipsRect(p.left, p.top, p.width, p.height, dpi));
+    }
+    for (QDialog* d : {static_cast<QDialog*>(&range), static_cast<QDialog*>(&profit)})
+        EXPECT_EQ(d->findChild<QWidget*>(QStringLiteral("Frame1"))->pos(),
+                  ui::twipsToPixels(QPoint(60, 0), dpi));
+    EXPECT_EQ(range.findChild<QWidget*>(QStringLiteral("lbl代號"))->pos(),
+              ui::twipsToPixels(QPoint(240, 480), dpi));
+    EXPECT_EQ(range.findChild<QWidget*>(QStringLiteral("Label1"))->pos(),
+              ui::twipsToPixels(QPoint(2700, 480), dpi));
 }
 
 TEST_F(DialogTest, RangeRoundTripThroughTheMainWindow)
