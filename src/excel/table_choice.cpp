@@ -2,6 +2,8 @@
 
 #include "excel/export_table_two.h"
 #include "excel/table_five.h"
+#include "excel/table_three.h"
+#include "excel/table_three_one.h"
 #include "platform/ui/user_messages.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
@@ -47,7 +49,9 @@ ExportOutcome runChosenExport(ExportState& state)
     case ExportTable::Two:
         return ExportTable2(state);
     case ExportTable::Three:
+        return ExportTable3(state);
     case ExportTable::ThreeOne:
+        return ExportTable3_1(state);
     case ExportTable::None:
         break;
     }

@@ -163,11 +163,11 @@ TEST_F(ExportDialogTest, TheTableOfEachReportChoice)
         EXPECT_EQ(tableForChoice(c.choice, c.company), c.expected) << c.choice << " " << c.company;
 }
 
-TEST_F(ExportDialogTest, ATableNotYetBuiltSaysSoAndWritesNothing)
+TEST_F(ExportDialogTest, AChoiceWithoutATableSaysSoAndWritesNothing)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "kelvora-excel-choice2.xlsx").string();
+    const std::string path = (std::filesystem::temp_directory_path() / "kelvora-excel-choice0.xlsx").string();
     std::filesystem::remove(path);
-    query::criteria().ReportChoice = query::choice::CostList2;
+    query::criteria().ReportChoice = query::choice::Turnover;
     ExportDialog dialog;   // the real exports
     dialog.controls().txt存放Excel檔路徑->setText(QString::fromStdString(path));
     dialog.controls().scmd開始->click();

@@ -1,0 +1,255 @@
+#include "excel/table_three_parts.h"
+
+#include "excel/cell_formats.h"
+#include "platform/db/db_error.h"
+#include "platform/values/value_text.h"
+#include "startup/format_amount.h"
+
+namespace kelvora::excel {
+
+namespace {
+
+constexpr const char* TitleFace = "標楷體";
+constexpr const char* AmountMask = "###,###,##0";
+constexpr const char* DateMask = "###/##/##";
+
+// The work-order number is bound as a parameter; purchases never count
+// under a category.
+constexpr const char* CategoryStatement =
+    "select PO, KIND, sum(val([SUM])) as 金額 "
+    "from [VENDERAC] "
+    "where PO = ? and "
+    "KIND <> '採 購' "
+    "group by PO, KIND "
+    "order by PO ";
+
+int categoryIndex(std::string_view kind)
+{
+    const std::string trimmed = values::trimBlanks(kind);
+    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
+        if (trimmed == kCostCategories[k]) return k;
+    return -1;
+}
+
+std::string columnLetters(int column)
+{
+    std::string letters;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        letters.insert(letters.begin(), static_cast<char>('A' + rest));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+}  // namespace
+
+std::string categoryColumn(int k) { return columnLetters(8 + k); }
+
+query::SqlText Table3Selection()
+{
+    query::ClauseOptions options;
+    options.capitalCodeAnd = true;
+    query::SqlText sql;
+    sql += "select * ";
+    sql += "from [Kelvora] ";
+    sql += query::CriteriaClause(options);
+    sql += " order by PO ";
+    return sql;
+}
+
+CategoryCostQuery::CategoryCostQuery(db::Connection& connection) : statement_(connection.prepare(CategoryStatement))
+{
+}
+
+db::Recordset CategoryCostQuery::rowsFor(std::string_view po) { return statement_.query({std::string(po)}); }
+
+const char* CategoryCostQuery::statementText() { return CategoryStatement; }
+
+CategoryAmounts categoryAmounts(const db::Recordset& categoryRows)
+{
+    CategoryAmounts amounts;
+    const int kind = categoryRows.fieldIndex("KIND");
+    const int amount = categoryRows.fieldIndex("金額");
+    for (int r = 0; r < categoryRows.recordCount(); ++r) {
+        const int k = categoryIndex(categoryRows.at(r, kind).toText());
+        if (k < 0) continue;
+        const double value = categoryRows.at(r, amount).toNumber();
+        amounts.cells[k] = value;
+        amounts.sums[k] += value;
+    }
+    return amounts;
+}
+
+void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state)
+{
+    excel.range(rowRangeAddress("H", "U", row)).clearContents();
+    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k) {
+        if (amounts.cells[k])
+            writePlainText(excel, cellAddress(categoryColumn(k), row), values::formatNumber(*amounts.cells[k], AmountMask));
+        state.CategoryTotals[k] += amounts.sums[k];
+    }
+}
+
+void resetTable3State(ExportState& state)
+{
+    state.PageNo = 0;
+    state.ExportedCount = 0;
+    state.HeaderRows = {1, 2, 3, 0, 0};
+    state.FooterRows = {0, 0};
+    state.TotalQty = state.TotalAmount = state.TotalCost = state.TotalProfit = 0;
+    state.CategoryTotals.fill(0);
+}
+
+void beginTable3Header(ExportState& state, std::string_view lastColumn)
+{
+    state.PageNo += 1;
+    for (int i = 0; i < kTable3HeaderRows; ++i) {
+        state.HeaderRanges[i] = rowRangeAddress("A", lastColumn, state.HeaderRows[i]);
+        state.HeaderCells[i] = cellAddress("A", state.HeaderRows[i]);
+    }
+}
+
+std::string Table3Title(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+{
+    return criteria.PrintCompanyName ? settings.CompanyName + " - 成本分析" : std::string("成本分析");
+}
+
+std::string Table3PeriodText(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+{
+    std::string caption;
+    if (settings.UseCompletionDate == "1") caption = "完工日期：";
+    else if (settings.UseDeliveryDate == "1") caption = "送貨日期：";
+    else if (criteria.DateRangeOption == 1) caption = "結案日期：";
+    else caption = "工單日期：";
+    return caption + values::formatText(criteria.RangeFrom, DateMask) + "～" +
+           values::formatText(criteria.RangeTo, DateMask);
+}
+
+std::string Table3ProfitText(const query::QueryCriteria& criteria)
+{
+    const char* caption = criteria.ProfitAsAmount == 1 ? "毛利金額：" : "毛利(％)：";
+    return caption + criteria.ProfitFrom + "～" + criteria.ProfitTo;
+}
+
+std::string Table3PageText(int pageNo) { return "頁       次：" + values::plainNumber(pageNo); }
+
+void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state, std::string_view profitColumn,
+                              std::string_view pageFirstColumn, std::string_view pageLastColumn)
+{
+    const query::QueryCriteria& criteria = query::criteria();
+    const startup::SharedValues& settings = startup::shared();
+    const int h0 = state.HeaderRows[0];
+    const int h1 = state.HeaderRows[1];
+
+    excel.range(state.HeaderRanges[0]).select();
+    MergeCenter(excel);
+    excel.rows(h0).setRowHeight(23);
+    writePlainText(excel, state.HeaderCells[0], Table3Title(criteria, settings));
+    sheet::RangeFont font = excel.range(state.HeaderCells[0]).font();
+    font.setName(TitleFace);
+    font.setSize(20);
+    font.setBold(true);
+
+    excel.range(rowRangeAddress("A", "D", h1)).select();
+    MergeLeft(excel);
+    writePlainText(excel, state.HeaderCells[1], Table3PeriodText(criteria, settings));
+    writePlainText(excel, cellAddress(profitColumn, h1), Table3ProfitText(criteria));
+    excel.range(rowRangeAddress(pageFirstColumn, pageLastColumn, h1)).select();
+    MergeLeft(excel);
+    writePlainText(excel, cellAddress(pageFirstColumn, h1), Table3PageText(state.PageNo));
+}
+
+void writeTable3CaptionRowStart(sheet::Worksheet& excel, const ExportState& state, std::string_view lastColumn)
+{
+    const int h2 = state.HeaderRows[2];
+    excel.range(rowRangeAddress("A", lastColumn, h2)).select();
+    AlignCenter(excel);
+    drawSelectionEdge(excel, sheet::BorderEdge::Top, sheet::BorderWeight::Medium);
+    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+
+    // Two ASCII blanks between the characters of the first caption, four
+    // between the two characters of the others.
+    excel.range(rowRangeAddress("A", "B", h2)).select();
+    MergeCenter(excel);
+    writePlainText(excel, cellAddress("A", h2), "工  單  單  號");
+    writePlainText(excel, cellAddress("C", h2), "客    戶");
+    writePlainText(excel, cellAddress("D", h2), "數    量");
+    writePlainText(excel, cellAddress("E", h2), "總    價");
+    writePlainText(excel, cellAddress("F", h2), "成    本");
+    writePlainText(excel, cellAddress("G", h2), "毛    利");
+}
+
+void Table3Fields::resolve(const db::Recordset& records)
+{
+    static constexpr std::array<const char*, Count> Names{"KIND", "PO", "SNAME", "QTY", "AMT1",
+                                                          "SUM", "利潤", "CODE", "DESC"};
+    for (int i = 0; i < Count; ++i) {
+        index_[i] = records.fieldIndex(Names[i]);
+        if (index_[i] < 0) throw db::DbError("the selection has no field " + std::string(Names[i]));
+    }
+    resolved_ = true;
+}
+
+std::string Table3Fields::text(const db::Recordset& records, Field field) const
+{
+    return values::trimBlanks(records.field(index_[field]).toText());
+}
+
+double Table3Fields::number(const db::Recordset& records, Field field) const
+{
+    return records.field(index_[field]).toNumber();
+}
+
+std::string reprintMark(std::string_view kind)
+{
+    return values::trimBlanks(kind).find("重") != std::string::npos ? std::string("重") : std::string();
+}
+
+std::string amountText(double value) { return startup::FormatAmount(values::plainNumber(value)); }
+
+std::string unitPriceText(double amount, double quantity)
+{
+    const double perUnit = values::numericValue(values::formatNumber(amount / quantity, "0.0000"));
+    return amountText(perUnit);
+}
+
+void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_view lastColumn)
+{
+    const int f0 = state.FooterRows[0];
+    const int f1 = state.FooterRows[1];
+
+    writePlainText(excel, cellAddress("A", f0), "加工合計：");
+    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
+        writePlainText(excel, cellAddress(categoryColumn(k), f0),
+                       values::formatNumber(state.CategoryTotals[k], AmountMask));
+    excel.range(rowRangeAddress("A", lastColumn, f0)).select();
+    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+
+    struct Total {
+        const char* first;
+        const char* last;
+        std::string text;
+    };
+    const Total totals[] = {
+        {"A", "B", "筆數： " + values::plainNumber(state.ExportedCount)},
+        {"D", "F", "數量合計： " + amountText(state.TotalQty)},
+        {"H", "K", "總價合計： " + amountText(state.TotalAmount)},
+        {"M", "P", "成本合計： " + amountText(state.TotalCost)},
+        {"R", "U", "利潤合計： " + amountText(state.TotalProfit)},
+    };
+    for (const Total& total : totals) {
+        excel.range(rowRangeAddress(total.first, total.last, f1)).select();
+        MergeLeft(excel);
+        writePlainText(excel, cellAddress(total.first, f1), total.text);
+    }
+    excel.range(rowRangeAddress("A", lastColumn, f1)).select();
+    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Medium);
+    excel.selection().font().setSize(12);
+
+    state.TotalQty = state.TotalAmount = state.TotalCost = state.TotalProfit = 0;
+    state.CategoryTotals.fill(0);
+    state.PageNo = 0;
+}
+
+}  // namespace kelvora::excel

@@ -1,0 +1,133 @@
+#pragma once
+// What tables three and three-one (the workbooks of report choice 2) have in
+// common: the selection of work orders, the per-work-order query of payable
+// cost by category, the fourteen cost categories, the texts of the title and
+// range rows, the two total rows, and the small texts of a work-order row.
+//
+// Both tables cut the sheet into logical pages of 28 rows: three header
+// rows (title, range, captions), 24 record rows, one empty row.
+#include "excel/export_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/sheet/worksheet.h"
+#include "query/criteria_clause.h"
+#include "query/query_criteria.h"
+#include "startup/shared_values.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvora::excel {
+
+inline constexpr int kTable3LinesPerPage = 28;
+inline constexpr int kTable3HeaderRows = 3;
+
+// The cost categories in column order, H to U: two characters with one
+// blank between them.
+inline constexpr std::array<const char*, 14> kCostCategories{
+    "印 前", "製 版", "紙 品", "印 刷", "上 光", "裱 紙", "軋 工",
+    "糊 工", "裁 摺", "裝 訂", "刀 模", "燙 金", "運 送", "其 它"};
+// The sheet column of category k (0 to 13): "H" to "U".
+std::string categoryColumn(int k);
+
+// "select * from [Kelvora] <criteria clause> order by PO ", over the shared
+// query criteria and settings.
+query::SqlText Table3Selection();
+
+// The payable cost of one work order by category, read from VENDERAC with
+// purchases ("採 購") left out. The statement is prepared once for the run
+// and bound again for each work order.
+class CategoryCostQuery {
+public:
+    explicit CategoryCostQuery(db::Connection& connection);
+    // The query's rows for the work order (PO, KIND, 金額).
+    db::Recordset rowsFor(std::string_view po);
+
+    static const char* statementText();
+
+private:
+    db::Statement statement_;
+};
+
+// The category amounts of one work order, from its category rows: a row
+// counts under the category its trimmed KIND equals exactly; other rows
+// are skipped. `cells` holds the amount shown under each category (the
+// later row when two rows fall under one category), `sums` what each
+// category adds to the table's totals (all of its rows).
+struct CategoryAmounts {
+    std::array<std::optional<double>, 14> cells{};
+    std::array<double, 14> sums{};
+};
+CategoryAmounts categoryAmounts(const db::Recordset& categoryRows);
+
+// Writes the category amounts into H to U of the row ("###,###,##0", as text
+// without the prefix) and adds them to state.CategoryTotals. H to U are
+// emptied first.
+void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state);
+
+// The starting state of a run: page 0, nothing counted, header rows 1 to 3,
+// every total 0.
+void resetTable3State(ExportState& state);
+
+// Raises PageNo and rebuilds HeaderRanges and HeaderCells of the three
+// header rows, with the table's last column.
+void beginTable3Header(ExportState& state, std::string_view lastColumn);
+
+// The title text: "<company> - 成本分析" when the company name is printed,
+// else "成本分析".
+std::string Table3Title(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
+// The range row's period: the date caption ("完工日期：", "送貨日期：",
+// "結案日期：" or "工單日期：") and the two bounds "###/##/##" around "～".
+std::string Table3PeriodText(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
+// The range row's profit bounds: "毛利金額：" or "毛利(％)：", then the two
+// bounds as typed around "～".
+std::string Table3ProfitText(const query::QueryCriteria& criteria);
+// "頁       次：<page>".
+std::string Table3PageText(int pageNo);
+
+// The title row (merged and centred across A:lastColumn, row height 23,
+// 標楷體 20 bold) and the range row: the period merged left over A:D, the
+// profit bounds in profitCell, the page number merged left over pageRange.
+void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state, std::string_view profitColumn,
+                              std::string_view pageFirstColumn, std::string_view pageLastColumn);
+
+// The caption row's shared part at h2: the captions of A to G, centred over
+// A:lastColumn with a medium top and a thin bottom edge.
+void writeTable3CaptionRowStart(sheet::Worksheet& excel, const ExportState& state, std::string_view lastColumn);
+
+// The fields of a selected work order that both tables read, found by name
+// in the selection's first use.
+class Table3Fields {
+public:
+    enum Field { Kind, Po, ShortName, Qty, Amount, Cost, Profit, Code, Desc, Count };
+
+    // Throws DbError when the selection lacks one of them.
+    void resolve(const db::Recordset& records);
+    bool resolved() const { return resolved_; }
+    // The trimmed text of a field (a Null field as ""), and its numeric value
+    // (a Null field as 0).
+    std::string text(const db::Recordset& records, Field field) const;
+    double number(const db::Recordset& records, Field field) const;
+
+private:
+    std::array<int, Count> index_{};
+    bool resolved_ = false;
+};
+
+// Texts of a work-order row.
+// "重" when the trimmed KIND holds 重, else empty.
+std::string reprintMark(std::string_view kind);
+// FormatAmount of the plain text of a number: 1234.5 -> "1,234.5".
+std::string amountText(double value);
+// Sales per unit: AMT1 / QTY rounded to four decimals, through FormatAmount
+// (1234 over 4 -> "308.5", 12000 over 7 -> "1,714.2857"). QTY must not be 0.
+std::string unitPriceText(double amount, double quantity);
+
+// The two total rows at state.FooterRows: the category totals on the first,
+// the count and the four sums on the second; then the totals and PageNo go
+// back to 0 (ExportedCount stays).
+void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_view lastColumn);
+
+}  // namespace kelvora::excel

@@ -1,0 +1,174 @@
+// Tables three and three-one through the run frame: the workbook saved and
+// read back by a spreadsheet reader, the table the company name chooses,
+// and a failing payables query that keeps the old workbook.
+#include "excel/table_choice.h"
+#include "excel/table_three_fixture.h"
+#include "platform/ui/user_messages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kelvora::excel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The saved workbook as the reader script sees it.
+QJsonObject readWorkbook(const std::string& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KELVORA_SOURCE_DIR "/tests/excel/read_workbook.py"),
+                                                      QString::fromStdString(path)});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+class TableThreeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::resetForCostList2();
+        startup::shared().ConnectionString = data.db.connectionString();
+        state.ExcelFilePath = (fs::path(data.db.folder()) / "成本分析一覽表-1131214.xlsx").string();
+    }
+    void TearDown() override
+    {
+        query::resetCriteria();
+        startup::resetShared();
+    }
+    void writeOldWorkbook() { std::ofstream(state.ExcelFilePath) << "old workbook"; }
+
+    test::Table3Database data;
+    ExportState state;
+    ui::ScopedRecordedMessages messages;
+};
+
+TEST_F(TableThreeRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
+{
+    data.addNumberedOrders(13);   // two pages
+    data.addPayable("W0001", " 印 前", "1500.5");
+    writeOldWorkbook();
+    EXPECT_EQ(ExportTable3(state), ExportOutcome::Written);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("檔案存放在：") + QString::fromStdString(state.ExcelFilePath));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功"));
+
+    const QJsonObject book = readWorkbook(state.ExcelFilePath);
+    const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
+    auto cell = [&](const char* address) { return cells.value(QString::fromLatin1(address)).toObject(); };
+    auto value = [&](const char* address) { return cell(address).value(QStringLiteral("value")); };
+
+    EXPECT_EQ(book.value(QStringLiteral("sheets")).toInt(), 1);
+    EXPECT_EQ(value("A1").toString(), QStringLiteral("宏遠印刷 - 成本分析"));
+    EXPECT_EQ(cell("A1").value(QStringLiteral("font")).toArray(), (QJsonArray{QStringLiteral("標楷體"), 20, true}));
+    EXPECT_EQ(value("A2").toString(), QStringLiteral("工單日期：～999/99/99"));
+    EXPECT_EQ(value("Q2").toString(), QStringLiteral("毛利(％)：～"));
+    EXPECT_EQ(value("T2").toString(), QStringLiteral("頁       次：1"));
+    EXPECT_EQ(value("A3").toString(), QStringLiteral("工  單  單  號"));
+    EXPECT_EQ(cell("C3").value(QStringLiteral("top")).toString(), QStringLiteral("medium"));
+    EXPECT_EQ(cell("C3").value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
+    EXPECT_EQ(value("B4").toString(), QStringLiteral("W0001"));
+    EXPECT_EQ(value("E4").toString(), QStringLiteral("100"));     // amounts stay texts
+    EXPECT_EQ(value("K4").toString(), QStringLiteral("印 刷"));
+    EXPECT_EQ(value("G5").toString(), QStringLiteral("(10)"));
+    EXPECT_EQ(value("H5").toString(), QStringLiteral("1,501"));
+    EXPECT_EQ(value("K5").toString(), QStringLiteral("60"));
+    EXPECT_EQ(cell("K5").value(QStringLiteral("horizontal")).toString(), QStringLiteral("right"));
+    EXPECT_EQ(cell("A5").value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
+    EXPECT_EQ(cell("B4").value(QStringLiteral("font")).toArray()[1].toDouble(), 10);
+    EXPECT_FALSE(cells.contains(QStringLiteral("A28")));
+    EXPECT_EQ(value("T30").toString(), QStringLiteral("頁       次：2"));
+    EXPECT_EQ(value("B32").toString(), QStringLiteral("W0013"));
+    EXPECT_EQ(value("A34").toString(), QStringLiteral("加工合計："));
+    EXPECT_EQ(value("H34").toString(), QStringLiteral("1,501"));
+    EXPECT_EQ(value("K34").toString(), QStringLiteral("780"));
+    EXPECT_EQ(value("A35").toString(), QStringLiteral("筆數： 13"));
+    EXPECT_EQ(value("H35").toString(), QStringLiteral("總價合計： 1,300"));
+    EXPECT_EQ(cell("A35").value(QStringLiteral("bottom")).toString(), QStringLiteral("medium"));
+    EXPECT_EQ(cell("A35").value(QStringLiteral("font")).toArray()[1].toDouble(), 12);
+    EXPECT_EQ(book.value(QStringLiteral("max_row")).toInt(), 35);
+
+    const QJsonArray merged = book.value(QStringLiteral("merged")).toArray();
+    for (const char* area : {"A1:U1", "A2:D2", "T2:U2", "A3:B3", "H3:U3", "A5:C5", "D5:F5", "A29:U29", "H31:U31",
+                             "A33:C33", "A35:B35", "D35:F35", "H35:K35", "M35:P35", "R35:U35"})
+        EXPECT_TRUE(merged.contains(QString::fromLatin1(area))) << area;
+    // Per page 5 header merges, per work order 2, 5 in the totals.
+    EXPECT_EQ(merged.size(), 2 * 5 + 13 * 2 + 5);
+    EXPECT_EQ(book.value(QStringLiteral("heights")).toObject().value(QStringLiteral("29")).toDouble(), 23);
+    EXPECT_EQ(book.value(QStringLiteral("default_row_height")).toDouble(), 20);
+
+    // Landscape A4, one centimetre margins, header and footer margins of 0.
+    EXPECT_EQ(book.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(book.value(QStringLiteral("paper")).toString().toInt() + book.value(QStringLiteral("paper")).toInt(), 9);
+    const QJsonArray margins = book.value(QStringLiteral("margins")).toArray();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(margins[i].toDouble(), 0.393700787401575, 1e-9);
+    EXPECT_EQ(margins[4].toDouble(), 0);
+    EXPECT_EQ(margins[5].toDouble(), 0);
+}
+
+TEST_F(TableThreeRun, TheCompanyNameChoosesTableThreeOrThreeOne)
+{
+    data.addNumberedOrders(1);
+    struct Case {
+        const char* company;
+        const char* h3;     // one row of category names in three-one, the long caption in three
+        bool hasColumnAA;
+    };
+    for (const Case& c : {Case{"渥岑印刷", "印 前", true}, Case{"大渥岑印刷", "加", false}}) {
+        SCOPED_TRACE(c.company);
+        messages.messages.clear();
+        startup::shared().CompanyName = c.company;
+        EXPECT_EQ(runChosenExport(state), ExportOutcome::Written);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功"));
+        const QJsonObject cells = readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+        auto value = [&](const char* address) {
+            return cells.value(QString::fromLatin1(address)).toObject().value(QStringLiteral("value")).toString();
+        };
+        EXPECT_EQ(value("A1"), QString::fromUtf8(c.company) + QStringLiteral(" - 成本分析"));
+        EXPECT_TRUE(value("H3").startsWith(QString::fromUtf8(c.h3)));
+        EXPECT_EQ(cells.contains(QStringLiteral("AA3")), c.hasColumnAA);
+    }
+}
+
+TEST_F(TableThreeRun, AFailingPayablesQueryEndsTheRunWithTheTablesTitle)
+{
+    data.addNumberedOrders(2);
+    data.db.exec("drop table VENDERAC");
+    struct Case {
+        const char* company;
+        const char* title;
+    };
+    for (const Case& c : {Case{"宏遠印刷", "表三轉Excel錯誤"}, Case{"渥岑印刷", "表三之一轉Excel錯誤"}}) {
+        SCOPED_TRACE(c.company);
+        messages.messages.clear();
+        writeOldWorkbook();
+        startup::shared().CompanyName = c.company;
+        EXPECT_EQ(runChosenExport(state), ExportOutcome::Failed);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+        EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("VENDERAC"))) << messages.messages[0].text.toStdString();
+        EXPECT_FALSE(messages.messages[0].text.contains(QString::fromLatin1(kelvora::test::TempDatabase::password())));
+        EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+    }
+}
+
+}  // namespace
+}  // namespace kelvora::excel
