@@ -77,6 +77,8 @@ GridPicker::GridPicker(Layout layout, QWidget* caller)
     grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(255, ui::screenDpi()));
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
+    // The header row is part of the grid: a right-button press there picks too.
+    grid_->horizontalHeader()->viewport()->installEventFilter(this);
     ui::installGridWheel(grid_);
 
     auto* status = new QStatusBar(this);
@@ -109,6 +111,7 @@ void GridPicker::applyColours()
     grid_->setStyleSheet(
         QStringLiteral("QTableWidget { background-color: %1; gridline-color: %2;"
                        " selection-background-color: %3; selection-color: %4; }"
+                       " QHeaderView { background-color: %1; }"
                        " QHeaderView::section { background-color: %5; color: %6;"
                        " border: 0px; border-right: 1px solid #808080;"
                        " border-bottom: 1px solid #808080; padding-left: 2px; }")
@@ -271,7 +274,7 @@ bool GridPicker::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == grid_->viewport()
+    if ((watched == grid_->viewport() || watched == grid_->horizontalHeader()->viewport())
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {

@@ -7,6 +7,8 @@
 #include "query/salesperson_picker.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -108,6 +110,54 @@ TEST_F(GridPickerTest, EnterAndTheRightButtonPickTheCurrentRow)
         EXPECT_EQ(exchange().PickerRow[0], "S01");
         EXPECT_EQ(exchange().PickerRow[1], "張三");
     }
+    {
+        // The header row belongs to the grid: a right press there picks too.
+        SalespersonPicker picker;
+        picker.load("");
+        picker.show();
+        settle();
+        picker.grid()->setCurrentCell(2, 0);
+        QWidget* header = picker.grid()->horizontalHeader()->viewport();
+        const QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(header, &press);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_EQ(exchange().PickerRow[0], "S03");
+    }
+}
+
+TEST_F(GridPickerTest, GridShowsThePickerColours)
+{
+    SalespersonPicker picker;
+    picker.load("");
+    picker.grid()->setCurrentCell(0, 0);
+    picker.show();
+    settle();
+    QTableWidget* grid = picker.grid();
+    const QImage image = grid->grab().toImage();
+    const auto colourAt = [&](QWidget* from, QPoint at) {
+        return image.pixelColor(from->mapTo(grid, at));
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    const int pastColumns = header->length() + 6;  // right of the last column
+    const int cellY = grid->rowViewportPosition(1) + 4;
+    const int belowRows = grid->rowViewportPosition(2) + grid->rowHeight(2) + 10;
+    struct Case { const char* what; QWidget* from; QPoint at; QColor colour; };
+    const Case cases[] = {
+        {"header", header->viewport(), QPoint(3, 3), QColor(0, 0, 217)},
+        {"header right of the columns", header->viewport(), QPoint(pastColumns, 5), QColor(0, 192, 192)},
+        {"cell", grid->viewport(), QPoint(grid->columnViewportPosition(1) + 60, cellY), QColor(253, 254, 239)},
+        {"selected row", grid->viewport(), QPoint(grid->columnViewportPosition(1) + 60,
+                                                  grid->rowViewportPosition(0) + 4), QColor(62, 139, 255)},
+        {"behind the cells", grid->viewport(), QPoint(20, belowRows), QColor(0, 192, 192)},
+        {"grid line", grid->viewport(), QPoint(grid->columnViewportPosition(1) - 1, cellY), QColor(255, 74, 74)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(colourAt(c.from, c.at), c.colour);
+    }
+    picker.close();
 }
 
 TEST_F(GridPickerTest, EscLeavesWithoutAChoiceOnlyWhileEnabled)
