@@ -251,6 +251,33 @@ TEST_F(WholeRun, QuantitiesPricesAndCostPerUnit)
     EXPECT_EQ(model.texts(u"txt毛利百分比"), (QStringList{"50", "50", "-61,628.35", "50", "50"}));
 }
 
+TEST_F(WholeRun, WorkOrdersGoneBetweenTheCheckAndTheReportStopTheRunUnderPrintError)
+{
+    order("A01", "S1", 100, "40");
+    for (const bool bySalesperson : {true, false}) {
+        SCOPED_TRACE(bySalesperson);
+        messages.messages.clear();
+        screen.s.pageBySalesperson = bySalesperson;
+        auto& registry = query::OutputRegistry::instance();
+        registry.clear();
+        bool laidOut = false;
+        registry.registerReport(bySalesperson ? "rptKelvora" : "rptKelvora2",
+                                [&](query::ReportMode, QWidget*) {
+                                    // Another workstation deletes the work order after the check.
+                                    db.exec("update PWORK set KIND = null");
+                                    auto list = bySalesperson ? makeRptKelvora() : makeRptKelvora2();
+                                    list->run();
+                                    laidOut = true;
+                                });
+        query::OutputRun().runSelectedReport(screen);
+        db.exec("update PWORK set KIND = '一般'");
+        EXPECT_FALSE(laidOut);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
+        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+    }
+}
+
 TEST_F(BySalesperson, PagesLookRightInAPdf)
 {
     runList(true);

@@ -1,5 +1,6 @@
 #include "reports/frame/cost_report.h"
 
+#include "platform/db/db_error.h"
 #include "startup/shared_values.h"
 
 namespace kelvora::reports {
@@ -9,6 +10,13 @@ std::string reportConnectionString() { return startup::shared().ConnectionString
 void bindReport(report::Report& report, const query::SqlText& sql)
 {
     report.setDataSource(reportConnectionString(), sql.text, sql.params);
+}
+
+void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql)
+{
+    bindReport(report, sql);
+    if (report.fields().eof())
+        throw db::DbError("No work order matches the criteria any more: the data changed after the check.");
 }
 
 void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,

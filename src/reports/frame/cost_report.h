@@ -17,6 +17,11 @@ std::string reportConnectionString();
 
 // Binds the report's data to the statement over the program's database.
 void bindReport(report::Report& report, const query::SqlText& sql);
+// The same for a report that starts at the first row of its data: a
+// selection without rows is an error (the output run checked the criteria
+// just before, so the data changed in between), reported by the output run
+// rather than shown as an empty page.
+void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql);
 
 // Sets orientation, margins (twips) and paper.
 void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,

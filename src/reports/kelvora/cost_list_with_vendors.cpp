@@ -187,7 +187,7 @@ void CostListWithVendors::initialize()
     sql += "select * from [Kelvora] ";
     sql += query::CriteriaClause({.capitalCodeAnd = true});
     sql += bySalesperson_ ? " order by EMPNO, PO " : " order by PO ";
-    bindReport(*this, sql);
+    bindReportAtFirstRow(*this, sql);
     vendors_ = std::make_unique<VendorListQuery>();
 }
 
