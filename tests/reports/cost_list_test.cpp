@@ -263,7 +263,7 @@ TEST_F(WholeRun, WorkOrdersGoneBetweenTheCheckAndTheReportStopTheRunUnderPrintEr
         bool laidOut = false;
         registry.registerReport(bySalesperson ? "rptKelvora" : "rptKelvora2",
                                 [&](query::ReportMode, QWidget*) {
-                                    // Another workstation deletes the work order after the check.
+                                    // Another workstation changes the work order after the check, so the list selects nothing.
                                     db.exec("update PWORK set KIND = null");
                                     auto list = bySalesperson ? makeRptKelvora() : makeRptKelvora2();
                                     list->run();
