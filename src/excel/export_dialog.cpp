@@ -1,6 +1,7 @@
 #include "excel/export_dialog.h"
 
 #include "excel/table_choice.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
@@ -28,22 +29,10 @@ constexpr int FormWidth = 8955;
 constexpr int FormHeight = 3330;
 constexpr int StatusBarHeight = 375;
 
-const char* const MingFace = "新細明體";
 
-// 新細明體 maps to the installed Ming face.
 QFont mingFont(double points, bool bold = false)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QString::fromUtf8(MingFace),
-                                   {QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL UMing HK"),
-                                    QStringLiteral("AR PL UMing CN")});
-        return true;
-    }();
-    (void)substituted;
-    QFont font(QString::fromUtf8(MingFace));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return ui::mingFont(points, bold);
 }
 
 void place(QWidget* w, int left, int top, int width, int height)

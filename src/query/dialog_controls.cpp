@@ -1,5 +1,6 @@
 #include "query/dialog_controls.h"
 
+#include "platform/ui/fonts.h"
 #include "platform/ui/twips.h"
 
 #include <QCheckBox>
@@ -28,18 +29,7 @@ void setTextColour(QWidget* widget, const QColor& colour)
 
 QFont dialogMingFont(double points, bool bold)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("新細明體"),
-                                   {QStringLiteral("AR PL UMing TW"),
-                                    QStringLiteral("AR PL UMing HK"),
-                                    QStringLiteral("AR PL UMing CN")});
-        return true;
-    }();
-    (void)substituted;
-    QFont font(QStringLiteral("新細明體"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return ui::mingFont(points, bold);
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)

@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/key_filters.h"
 #include "platform/ui/twips.h"
@@ -51,24 +52,10 @@ const QColor CriteriaBlue = ui::vbColor(0x00FF0000); // criteria labels
 const QColor ProfitRed = ui::vbColor(0x000000FF);    // profit labels
 const QColor OptionPurple = ui::vbColor(0x00800080); // date-option buttons
 
-const char* const MingFace = "新細明體";
 
-// 新細明體 maps to the installed Ming face.
 QFont mingFont(double points, bool bold = false, bool underline = false)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QString::fromUtf8(MingFace),
-                                   {QStringLiteral("AR PL UMing TW"),
-                                    QStringLiteral("AR PL UMing HK"),
-                                    QStringLiteral("AR PL UMing CN")});
-        return true;
-    }();
-    (void)substituted;
-    QFont font(QString::fromUtf8(MingFace));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
+    return ui::mingFont(points, bold, underline);
 }
 
 QString q(const std::string& text) { return QString::fromStdString(text); }

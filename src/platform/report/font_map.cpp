@@ -21,9 +21,25 @@ QString installedFamily(const QString& layoutFamily)
     return it == faces.constEnd() ? layoutFamily : it.value();
 }
 
+namespace {
+
+bool proportionalLatin(const QString& layoutFamily)
+{
+    const QString name = layoutFamily.trimmed();
+    return name == QStringLiteral("新細明體") || name == QStringLiteral("PMingLiU");
+}
+
+}  // namespace
+
 QFont makeFont(const FontSpec& spec, double pixelsPerPoint)
 {
     QFont font(installedFamily(spec.family));
+    // 新細明體 draws Latin letters, digits and blanks proportionally, in a
+    // serif of Times' metrics; the installed Ming face has them all half an
+    // em wide, so spaced captions and dates would run past their boxes.
+    // Latin text takes the metric-compatible serif, Chinese the Ming face.
+    if (proportionalLatin(spec.family))
+        font.setFamilies({QStringLiteral("Liberation Serif"), installedFamily(spec.family)});
     const double points = spec.pointSize > 0 ? spec.pointSize : 10.0;
     font.setPixelSize(qMax(1, qRound(points * pixelsPerPoint)));
     font.setBold(spec.bold);

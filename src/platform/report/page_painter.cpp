@@ -79,8 +79,12 @@ void paintPage(const PageModel& model, int pageIndex, QPainter& painter, double 
         // A text box does not grow: only the wrapped lines that fit in it
         // whole are drawn, and its first line always shows, even in a box
         // lower than the font's line.
-        const QRectF box = toRectF(t.box);
+        // A word wider than its box (the installed faces run a little wider
+        // than the original's) is drawn whole around the box's alignment,
+        // not cut at the box's sides.
+        QRectF box = toRectF(t.box);
         const QRectF needed = painter.boundingRect(box, flags, t.text);
+        if (needed.width() > box.width()) box = QRectF(needed.left(), box.top(), needed.width(), box.height());
         const QFontMetricsF metrics(font);
         const double lines = std::max(1.0, std::floor((box.height() + metrics.leading()) / metrics.lineSpacing()));
         const double bottom = box.top() + lines * metrics.lineSpacing();

@@ -31,8 +31,14 @@ TwipRect intersect(const TwipRect& a, int left, int top, int right, int bottom)
 // Clips a text to a rectangle; false when nothing of it is left.
 bool clipText(TextItem& t, int left, int top, int right, int bottom)
 {
-    const TwipRect visible = t.clip.isEmpty() ? t.box : t.clip;
-    if (visible.left >= left && visible.top >= top && visible.right() <= right && visible.bottom() <= bottom)
+    // A text is cut by the region only: its own box cuts it vertically (the
+    // painter keeps the wrapped lines that fit), never its width, so a
+    // centred text a little wider than its box still shows whole.
+    const TwipRect visible = t.clip.isEmpty()
+        ? TwipRect{INT_MIN / 4, t.box.top, INT_MAX / 2, t.box.height}
+        : t.clip;
+    const TwipRect& shown = t.clip.isEmpty() ? t.box : t.clip;
+    if (shown.left >= left && shown.top >= top && shown.right() <= right && shown.bottom() <= bottom)
         return true;
     const TwipRect cut = intersect(visible, left, top, right, bottom);
     if (cut.isEmpty()) return false;

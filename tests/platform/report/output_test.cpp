@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintPreviewDialog>
@@ -97,10 +98,23 @@ TEST(ReportOutput, LayoutFacesMapToInstalledFaces)
         EXPECT_EQ(installedFamily(c.layout), c.installed);
         if (QString(c.installed) != "Unknown Face") {
             const QFont f = makeFont({c.layout, 12, false, false}, kTwipsPerPoint);
-            EXPECT_EQ(QFontInfo(f).family(), c.installed) << c.layout;
+            EXPECT_TRUE(f.families().contains(c.installed)) << c.layout;
             EXPECT_EQ(f.pixelSize(), 240);
         }
     }
+    EXPECT_EQ(QFontInfo(makeFont({"標楷體", 12, false, false}, kTwipsPerPoint)).family(), "AR PL UKai TW");
+    EXPECT_EQ(QFontInfo(makeFont({"Arial", 12, false, false}, kTwipsPerPoint)).family(), "Liberation Sans");
+}
+
+TEST(ReportOutput, MingTextKeepsProportionalBlanksAndDigits)
+{
+    // A spaced heading as the cost lists print it at 10 pt fits the box
+    // the layout gives it; blanks and digits are narrower than half an em.
+    const QFontMetricsF ming(makeFont({"新細明體", 10, false, false}, kTwipsPerPoint));
+    EXPECT_LE(ming.horizontalAdvance(QStringLiteral("印     件     名     稱")), 2130);
+    EXPECT_LT(ming.horizontalAdvance(QStringLiteral(" ")), 100);
+    // Chinese characters stay a full em wide, in the Ming face.
+    EXPECT_NEAR(ming.horizontalAdvance(QStringLiteral("成本")), 400, 1);
 }
 
 TEST(ReportOutput, PaintingShowsTheTextInsideItsBox)

@@ -215,7 +215,11 @@ TEST(ReportRun, ASectionTallerThanAPageIsPlacedClippedAndTheRunEnds)
     ASSERT_EQ(m.pageCount(), 2);
     const TextItem* low = m.page(0).findText(u"txtLow");
     ASSERT_NE(low, nullptr);
-    EXPECT_EQ(low->clip, (TwipRect{0, 9900, 500, 100}));
+    // Cut at the page bottom; the page cuts nothing across.
+    EXPECT_EQ(low->clip.top, 9900);
+    EXPECT_EQ(low->clip.height, 100);
+    EXPECT_LE(low->clip.left, 0);
+    EXPECT_GE(low->clip.right(), 500);
     EXPECT_FALSE(m.contains(0, u"txtGone"));
     EXPECT_EQ(m.text(1, u"txtTop"), "2");
 }
