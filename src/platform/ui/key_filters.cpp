@@ -49,12 +49,17 @@ void rewriteEdits(QLineEdit* box, QObject* owner, std::function<QString(const QS
     });
 }
 
-class ModeFilter : public QObject {
+// Rewrites every character typed into `box` through `mapKey` (0 drops the
+// key, another code is typed in its place) and every other edit through
+// `mapText`.
+class TypedKeyFilter : public QObject {
 public:
-    ModeFilter(QLineEdit* box, int mode) : QObject(box), box_(box), mode_(mode)
+    TypedKeyFilter(QLineEdit* box, std::function<int(int)> mapKey,
+                   std::function<QString(const QString&)> mapText)
+        : QObject(box), box_(box), mapKey_(std::move(mapKey))
     {
         box->installEventFilter(this);
-        rewriteEdits(box, this, [mode](const QString& text) { return filterText(text, mode); });
+        rewriteEdits(box, this, std::move(mapText));
     }
 
 protected:
@@ -64,7 +69,7 @@ protected:
             const int code = typedCode(static_cast<QKeyEvent*>(event));
             if (code < 0)
                 return false;
-            const int result = FilterKeyAscii(code, mode_);
+            const int result = mapKey_(code);
             if (result == 0)
                 return true;  // the key is dropped: nothing, not even a selection, changes
             if (result != code) {
@@ -77,7 +82,7 @@ protected:
 
 private:
     QLineEdit* box_;
-    int mode_;
+    std::function<int(int)> mapKey_;
 };
 
 QString upperText(const QString& text)
@@ -87,34 +92,6 @@ QString upperText(const QString& text)
         c = QChar(static_cast<char16_t>(UpperKeyAscii(c.unicode())));
     return result;
 }
-
-class UpperFilter : public QObject {
-public:
-    explicit UpperFilter(QLineEdit* box) : QObject(box), box_(box)
-    {
-        box->installEventFilter(this);
-        rewriteEdits(box, this, upperText);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == box_ && event->type() == QEvent::KeyPress) {
-            const int code = typedCode(static_cast<QKeyEvent*>(event));
-            if (code < 0)
-                return false;
-            const int upper = UpperKeyAscii(code);
-            if (upper != code) {
-                box_->insert(QString(QChar(static_cast<char16_t>(upper))));
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* box_;
-};
 
 class SelectAllFilter : public QObject {
 public:
@@ -224,9 +201,15 @@ QString filterText(const QString& text, int mode)
     return result;
 }
 
-QObject* installKeyFilter(QLineEdit* box, int mode) { return new ModeFilter(box, mode); }
+QObject* installKeyFilter(QLineEdit* box, int mode)
+{
+    return new TypedKeyFilter(
+        box, [mode](int code) { return FilterKeyAscii(code, mode); },
+        [mode](const QString& text) { return filterText(text, mode); });
+}
 
-QObject* installUpperCase(QLineEdit* box) { return new UpperFilter(box); }
+// A typed character is never 0, nor is its upper-case form: no key is dropped.
+QObject* installUpperCase(QLineEdit* box) { return new TypedKeyFilter(box, UpperKeyAscii, upperText); }
 
 QObject* installSelectAllOnFocus(QLineEdit* box) { return new SelectAllFilter(box); }
 
