@@ -1,9 +1,17 @@
-// The layouts of choices 2 to 5 are reachable from the output run by their
-// layout names once the program has registered its report outputs.
+// The layouts of choices 2 to 5 as the output run reaches them: registered
+// by their layout names, and bound with the run's criteria.
 #include "query/output_registry.h"
+#include "reports/kelvora12/rpt_kelvora12.h"
+#include "reports/kelvora13/rpt_kelvora13.h"
+#include "reports/kelvora3/rpt_kelvora3.h"
+#include "reports/kelvora3_1/rpt_kelvora3_1.h"
+#include "reports/kelvora6/rpt_kelvora6.h"
 #include "reports/register_reports.h"
+#include "report_layouts_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kelvora::reports {
 namespace {
@@ -17,6 +25,54 @@ TEST(LayoutRegistrationTest, EveryLayoutOfChoicesTwoToFiveIsRegistered)
                              "rptKelvora12"})
         EXPECT_TRUE(registry.hasReport(name)) << name;
     registry.clear();
+}
+
+using BindingTest = layouts::LayoutFixture;
+
+// The layouts that start at their first row: when the work orders the check
+// found are gone by the time the report binds (another workstation changed
+// them), the run stops with 印表錯誤 and no report is laid out.
+TEST_F(BindingTest, ALayoutThatStartsAtItsFirstRowStopsTheRunUnderPrintErrorWhenItsDataIsGone)
+{
+    struct Case {
+        const char* layout;
+        int choice;
+        bool noCostPrice;
+        bool splitByCategory;
+        std::function<std::unique_ptr<report::Report>()> make;
+        const char* change;   // what happens between the check and the binding
+    };
+    const Case cases[] = {
+        {"rptKelvora3", query::choice::CostList2, true, false, makeRptKelvora3, "update PWORK set KIND = null"},
+        {"rptKelvora3_1", query::choice::CostList2, false, false, makeRptKelvora3_1, "update PWORK set KIND = null"},
+        {"rptKelvora6", query::choice::Summary, false, true, makeRptKelvora6, "update PWORK set KIND = null"},
+        {"rptKelvora13", query::choice::Summary, false, false, makeRptKelvora13, "update PWORK set KIND = null"},
+        {"rptKelvora12", query::choice::SameProduct, false, false, makeRptKelvora12, "delete from Kelvora_tmp"},
+    };
+    order({.po = "W1"});
+    order({.po = "W2"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        db.exec("update PWORK set KIND = '一般'");
+        messages.messages.clear();
+        screen.s.reportChoice = c.choice;
+        screen.s.noCostPrice = c.noCostPrice;
+        screen.s.splitByCategory = c.splitByCategory;
+        auto& registry = query::OutputRegistry::instance();
+        registry.clear();
+        bool laidOut = false;
+        registry.registerReport(c.layout, [&](query::ReportMode, QWidget*) {
+            db.exec(c.change);
+            auto layout = c.make();
+            layout->run();
+            laidOut = true;
+        });
+        query::OutputRun().runSelectedReport(screen);
+        EXPECT_FALSE(laidOut);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
+        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+    }
 }
 
 }  // namespace

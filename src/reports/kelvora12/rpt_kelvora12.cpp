@@ -135,10 +135,8 @@ void SameProductCostCheck::buildProductFooter(Section& f)
 
 void SameProductCostCheck::initialize()
 {
-    bindReport(*this, query::sameProductSelection(startup::shared().WorkstationId));
-    const db::Recordset& rows = fields();
-    const std::string firstCode = rows.eof() ? std::string() : values::trimBlanks(rows.field("CODE").toText());
-    productRows_ = ProductRows(firstCode);
+    bindReportAtFirstRow(*this, query::sameProductSelection(startup::shared().WorkstationId));
+    productRows_ = ProductRows(values::trimBlanks(fields().field("CODE").toText()));
 }
 
 void SameProductCostCheck::reportStart()

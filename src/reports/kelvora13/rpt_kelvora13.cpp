@@ -122,7 +122,7 @@ query::SqlText CustomerSummaryByProfit::selection()
     return sql;
 }
 
-void CustomerSummaryByProfit::initialize() { bindReport(*this, selection()); }
+void CustomerSummaryByProfit::initialize() { bindReportAtFirstRow(*this, selection()); }
 
 void CustomerSummaryByProfit::reportStart()
 {

@@ -205,7 +205,7 @@ void CostListByCategory::initialize()
     sql += "select * from [Kelvora] ";
     sql += query::CriteriaClause();
     sql += " order by PO ";
-    bindReport(*this, sql);
+    bindReportAtFirstRow(*this, sql);
 }
 
 void CostListByCategory::reportStart()

@@ -170,7 +170,7 @@ void CustomerSummaryByCategory::initialize()
            "from [Kelvora] ";
     sql += query::CriteriaClause({.form = query::ClauseForm::PerCustomer});
     sql += " group by CUST, SNAME  order by CUST ";
-    bindReport(*this, sql);
+    bindReportAtFirstRow(*this, sql);
 }
 
 void CustomerSummaryByCategory::reportStart()
