@@ -147,6 +147,30 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(stmt); }
 };
 
+// Runs a prepared statement again with `params` bound, through `step`
+// (runToEnd or readAll); the statement is reset on leaving.
+template <typename Step>
+auto rerun(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, const Params& params, Step step)
+{
+    if (!stmt) throw DbError(kClosed);
+    sqlite3_reset(stmt);
+    ResetOnExit guard{stmt};
+    check(db, sqlite3_clear_bindings(stmt), text);
+    bindAll(db, stmt, params, text);
+    return step(db, stmt, text);
+}
+
+// Prepares `jetSql` on `db`, binds `params` and runs it once through `step`.
+template <typename Step>
+auto runOnce(sqlite3* db, std::string_view jetSql, const Params& params, Step step)
+{
+    if (!db) throw DbError(kClosed, 0, std::string(jetSql));
+    StmtPtr stmt = prepareOne(db, jetSql);
+    const std::string text(jetSql);
+    bindAll(db, stmt.get(), params, text);
+    return step(db, stmt.get(), text);
+}
+
 }  // namespace
 
 // ---- Statement ------------------------------------------------------------
@@ -183,22 +207,12 @@ Statement::~Statement()
 
 int Statement::execute(const Params& params)
 {
-    if (!stmt_) throw DbError(kClosed);
-    sqlite3_reset(stmt_);
-    ResetOnExit guard{stmt_};
-    check(db_, sqlite3_clear_bindings(stmt_), text_);
-    bindAll(db_, stmt_, params, text_);
-    return runToEnd(db_, stmt_, text_);
+    return rerun(db_, stmt_, text_, params, runToEnd);
 }
 
 Recordset Statement::query(const Params& params)
 {
-    if (!stmt_) throw DbError(kClosed);
-    sqlite3_reset(stmt_);
-    ResetOnExit guard{stmt_};
-    check(db_, sqlite3_clear_bindings(stmt_), text_);
-    bindAll(db_, stmt_, params, text_);
-    return readAll(db_, stmt_, text_);
+    return rerun(db_, stmt_, text_, params, readAll);
 }
 
 // ---- Connection -----------------------------------------------------------
@@ -260,20 +274,12 @@ void Connection::close()
 
 int Connection::execute(std::string_view jetSql, const Params& params)
 {
-    if (!db_) throw DbError(kClosed, 0, std::string(jetSql));
-    StmtPtr stmt = prepareOne(db_.get(), jetSql);
-    const std::string text(jetSql);
-    bindAll(db_.get(), stmt.get(), params, text);
-    return runToEnd(db_.get(), stmt.get(), text);
+    return runOnce(db_.get(), jetSql, params, runToEnd);
 }
 
 Recordset Connection::query(std::string_view jetSql, const Params& params)
 {
-    if (!db_) throw DbError(kClosed, 0, std::string(jetSql));
-    StmtPtr stmt = prepareOne(db_.get(), jetSql);
-    const std::string text(jetSql);
-    bindAll(db_.get(), stmt.get(), params, text);
-    return readAll(db_.get(), stmt.get(), text);
+    return runOnce(db_.get(), jetSql, params, readAll);
 }
 
 Statement Connection::prepare(std::string_view jetSql)
