@@ -72,13 +72,10 @@ void WorkOrderRangeDialog::cancelClicked() { reject(); }
 
 bool WorkOrderRangeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == c_.txt單號_末 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto held = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
-            okClicked();
-            return true;
-        }
+    if (watched == c_.txt單號_末 && event->type() == QEvent::KeyPress
+        && ui::isPlainEnter(static_cast<QKeyEvent*>(event))) {
+        okClicked();
+        return true;
     }
     return ToolDialog::eventFilter(watched, event);
 }

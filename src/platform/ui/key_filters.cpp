@@ -124,12 +124,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == widget_ && event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const auto held = key->modifiers() & ~Qt::KeypadModifier;
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && held == Qt::NoModifier)
-                ShellSendKeys(QStringLiteral("{TAB}"));
-        }
+        if (watched == widget_ && event->type() == QEvent::KeyPress
+            && isPlainEnter(static_cast<QKeyEvent*>(event)))
+            ShellSendKeys(QStringLiteral("{TAB}"));
         return false;  // the Enter still reaches its control first
     }
 
@@ -182,6 +179,12 @@ void SelectAllText(QLineEdit* box)
 {
     if (box)
         box->setSelection(0, static_cast<int>(box->text().size()));
+}
+
+bool isPlainEnter(const QKeyEvent* event)
+{
+    const auto held = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier;
 }
 
 QString filterText(const QString& text, int mode)

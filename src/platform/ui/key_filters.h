@@ -6,6 +6,7 @@
 // a character its mode refuses.
 #include <QObject>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -25,6 +26,9 @@ int FilterKeyAscii(int keyAscii, int mode);
 int UpperKeyAscii(int keyAscii);
 // Selects the whole text of the box.
 void SelectAllText(QLineEdit* box);
+// Whether `event` is the Enter key (main or keypad) held with no Shift,
+// Ctrl, Alt or Meta.
+bool isPlainEnter(const QKeyEvent* event);
 
 // `text` with the characters mode refuses removed (and upper-cased where the
 // mode upper-cases): what the filter makes of pasted or committed text.
