@@ -44,8 +44,7 @@ Table3Writer::Table3Writer(sheet::Worksheet& excel, ExportState& state)
 
 void Table3Writer::start()
 {
-    resetTable3State(state_);
-    pages_ = LogicalPages(kTable3LinesPerPage, kTable3HeaderRows);
+    resetTable3State(state_, pages_);
     SetTable3Columns(excel_);
     WriteTable3Header(excel_, state_);
 }
@@ -54,17 +53,8 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
 {
     using F = Table3Fields;
     if (!fields_.resolved()) fields_.resolve(records);
-    if (pages_.isFull()) {
-        for (int i = 0; i < kTable3HeaderRows; ++i)
-            state_.HeaderRows[i] = checkedRowSum(state_.HeaderRows[i], kTable3LinesPerPage);
-        WriteTable3Header(excel_, state_);
-        pages_.beginNextPage();
-    }
-
-    const double qty = fields_.number(records, F::Qty);
-    const double amount = fields_.number(records, F::Amount);
-    const double cost = fields_.number(records, F::Cost);
-    const double profit = fields_.number(records, F::Profit);
+    beginPageWhenFull(excel_, state_, pages_, WriteTable3Header);
+    const WorkOrderAmounts amounts = fields_.amounts(records);
 
     // Both rows of a work order must fit on the sheet before either is written.
     checkedRowSum(pages_.currentRow(), 2);
@@ -73,17 +63,9 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
     pages_.advance();
     state_.ExportedCount += 1;
     const int r = pages_.currentRow();
-    writePlainText(excel_, cellAddress("A", r), reprintMark(fields_.text(records, F::Kind)));
-    writeTextCell(excel_, cellAddress("B", r), fields_.text(records, F::Po));
-    writeTextCell(excel_, cellAddress("C", r), fields_.text(records, F::ShortName));
-    writeTextCell(excel_, cellAddress("D", r), amountText(qty));
-    writeTextCell(excel_, cellAddress("E", r), amountText(amount));
-    writeTextCell(excel_, cellAddress("F", r), amountText(cost));
-    writeTextCell(excel_, cellAddress("G", r), amountText(profit));
+    writeWorkOrderColumns(excel_, r, fields_, records, amounts);
     for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
         writePlainText(excel_, cellAddress(categoryColumn(k), r), kCostCategories[k]);
-    excel_.range(rowRangeAddress("D", "G", r)).select();
-    AlignRight(excel_);
     excel_.range(rowRangeAddress("H", "U", r)).select();
     AlignCenter(excel_);
 
@@ -96,16 +78,12 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
     excel_.range(rowRangeAddress("D", "F", r2)).select();
     MergeLeft(excel_);
     writeTextCell(excel_, cellAddress("D", r2), fields_.text(records, F::Desc));
-    if (qty == 0) writeNumber(excel_, cellAddress("G", r2), 0);
-    else writeTextCell(excel_, cellAddress("G", r2), "(" + unitPriceText(amount, qty) + ")");
+    if (amounts.qty == 0) writeNumber(excel_, cellAddress("G", r2), 0);
+    else writeTextCell(excel_, cellAddress("G", r2), "(" + unitPriceText(amounts.amount, amounts.qty) + ")");
     excel_.range(cellAddress("G", r2)).select();
     AlignRight(excel_);
     writeCategoryAmounts(excel_, r2, categoryAmounts(categoryRows), state_);
-
-    state_.TotalQty += qty;
-    state_.TotalAmount += amount;
-    state_.TotalCost += cost;
-    state_.TotalProfit += profit;
+    addToTotals(state_, amounts);
 
     excel_.range(rowRangeAddress("H", "U", r2)).select();
     AlignRight(excel_);
@@ -114,27 +92,11 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
 
 void Table3Writer::finish()
 {
-    state_.FooterRows = {checkedRowSum(pages_.currentRow(), 1), checkedRowSum(pages_.currentRow(), 2)};
+    placeTable3FooterRows(state_, pages_);
     WriteTable3Footer(excel_, state_);
 }
 
-TableExport Table3Export()
-{
-    TableExport table;
-    table.errorTitle = kTable3ErrorTitle;
-    table.selection = [] { return Table3Selection(); };
-    table.fill = [](ExportRunContext& run) {
-        CategoryCostQuery categories(run.connection);
-        Table3Fields fields;
-        fields.resolve(run.records);
-        Table3Writer writer(run.sheet, run.state);
-        writer.start();
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
-            writer.addWorkOrder(run.records, categories.rowsFor(fields.text(run.records, Table3Fields::Po)));
-        writer.finish();
-    };
-    return table;
-}
+TableExport Table3Export() { return table3Export<Table3Writer>(kTable3ErrorTitle); }
 
 ExportOutcome ExportTable3(ExportState& state) { return runExport(Table3Export(), state); }
 

@@ -50,8 +50,7 @@ Table3_1Writer::Table3_1Writer(sheet::Worksheet& excel, ExportState& state)
 
 void Table3_1Writer::start()
 {
-    resetTable3State(state_);
-    pages_ = LogicalPages(kTable3LinesPerPage, kTable3HeaderRows);
+    resetTable3State(state_, pages_);
     SetTable3_1Columns(excel_);
     WriteTable3_1Header(excel_, state_);
 }
@@ -60,31 +59,13 @@ void Table3_1Writer::addWorkOrder(const db::Recordset& records, const db::Record
 {
     using F = Table3Fields;
     if (!fields_.resolved()) fields_.resolve(records);
-    if (pages_.isFull()) {
-        for (int i = 0; i < kTable3HeaderRows; ++i)
-            state_.HeaderRows[i] = checkedRowSum(state_.HeaderRows[i], kTable3LinesPerPage);
-        WriteTable3_1Header(excel_, state_);
-        pages_.beginNextPage();
-    }
+    beginPageWhenFull(excel_, state_, pages_, WriteTable3_1Header);
     pages_.advance();
     state_.ExportedCount += 1;
     const int r = pages_.currentRow();
+    const WorkOrderAmounts amounts = fields_.amounts(records);
 
-    const double qty = fields_.number(records, F::Qty);
-    const double amount = fields_.number(records, F::Amount);
-    const double cost = fields_.number(records, F::Cost);
-    const double profit = fields_.number(records, F::Profit);
-
-    writePlainText(excel_, cellAddress("A", r), reprintMark(fields_.text(records, F::Kind)));
-    writeTextCell(excel_, cellAddress("B", r), fields_.text(records, F::Po));
-    writeTextCell(excel_, cellAddress("C", r), fields_.text(records, F::ShortName));
-    writeTextCell(excel_, cellAddress("D", r), amountText(qty));
-    writeTextCell(excel_, cellAddress("E", r), amountText(amount));
-    writeTextCell(excel_, cellAddress("F", r), amountText(cost));
-    writeTextCell(excel_, cellAddress("G", r), amountText(profit));
-    excel_.range(rowRangeAddress("D", "G", r)).select();
-    AlignRight(excel_);
-
+    writeWorkOrderColumns(excel_, r, fields_, records, amounts);
     writeCategoryAmounts(excel_, r, categoryAmounts(categoryRows), state_);
     excel_.range(rowRangeAddress("H", "U", r)).select();
     AlignRight(excel_);
@@ -96,42 +77,22 @@ void Table3_1Writer::addWorkOrder(const db::Recordset& records, const db::Record
     MergeLeft(excel_);
     writeTextCell(excel_, cellAddress("X", r), fields_.text(records, F::Desc));
     // Sales per unit: AMT1, not the cost, over the quantity.
-    if (qty == 0) writeNumber(excel_, cellAddress("AA", r), 0);
-    else writeTextCell(excel_, cellAddress("AA", r), unitPriceText(amount, qty));
+    if (amounts.qty == 0) writeNumber(excel_, cellAddress("AA", r), 0);
+    else writeTextCell(excel_, cellAddress("AA", r), unitPriceText(amounts.amount, amounts.qty));
     excel_.range(cellAddress("AA", r)).select();
     AlignRight(excel_);
 
-    state_.TotalQty += qty;
-    state_.TotalAmount += amount;
-    state_.TotalCost += cost;
-    state_.TotalProfit += profit;
-
+    addToTotals(state_, amounts);
     RecordBorder(excel_, r, LastColumn);
 }
 
 void Table3_1Writer::finish()
 {
-    state_.FooterRows = {checkedRowSum(pages_.currentRow(), 1), checkedRowSum(pages_.currentRow(), 2)};
+    placeTable3FooterRows(state_, pages_);
     WriteTable3_1Footer(excel_, state_);
 }
 
-TableExport Table3_1Export()
-{
-    TableExport table;
-    table.errorTitle = kTable3_1ErrorTitle;
-    table.selection = [] { return Table3Selection(); };
-    table.fill = [](ExportRunContext& run) {
-        CategoryCostQuery categories(run.connection);
-        Table3Fields fields;
-        fields.resolve(run.records);
-        Table3_1Writer writer(run.sheet, run.state);
-        writer.start();
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
-            writer.addWorkOrder(run.records, categories.rowsFor(fields.text(run.records, Table3Fields::Po)));
-        writer.finish();
-    };
-    return table;
-}
+TableExport Table3_1Export() { return table3Export<Table3_1Writer>(kTable3_1ErrorTitle); }
 
 ExportOutcome ExportTable3_1(ExportState& state) { return runExport(Table3_1Export(), state); }
 

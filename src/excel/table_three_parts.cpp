@@ -91,14 +91,38 @@ void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmount
     }
 }
 
-void resetTable3State(ExportState& state)
+void resetTable3State(ExportState& state, LogicalPages& pages)
 {
+    pages = LogicalPages(kTable3LinesPerPage, kTable3HeaderRows);
     state.PageNo = 0;
     state.ExportedCount = 0;
     state.HeaderRows = {1, 2, 3, 0, 0};
     state.FooterRows = {0, 0};
     state.TotalQty = state.TotalAmount = state.TotalCost = state.TotalProfit = 0;
     state.CategoryTotals.fill(0);
+}
+
+void beginPageWhenFull(sheet::Worksheet& excel, ExportState& state, LogicalPages& pages,
+                       Table3HeaderRoutine writeHeader)
+{
+    if (!pages.isFull()) return;
+    for (int i = 0; i < kTable3HeaderRows; ++i)
+        state.HeaderRows[i] = checkedRowSum(state.HeaderRows[i], kTable3LinesPerPage);
+    writeHeader(excel, state);
+    pages.beginNextPage();
+}
+
+void placeTable3FooterRows(ExportState& state, const LogicalPages& pages)
+{
+    state.FooterRows = {checkedRowSum(pages.currentRow(), 1), checkedRowSum(pages.currentRow(), 2)};
+}
+
+void addToTotals(ExportState& state, const WorkOrderAmounts& amounts)
+{
+    state.TotalQty += amounts.qty;
+    state.TotalAmount += amounts.amount;
+    state.TotalCost += amounts.cost;
+    state.TotalProfit += amounts.profit;
 }
 
 void beginTable3Header(ExportState& state, std::string_view lastColumn)
@@ -199,6 +223,26 @@ std::string Table3Fields::text(const db::Recordset& records, Field field) const
 double Table3Fields::number(const db::Recordset& records, Field field) const
 {
     return records.field(index_[field]).toNumber();
+}
+
+WorkOrderAmounts Table3Fields::amounts(const db::Recordset& records) const
+{
+    return {number(records, Qty), number(records, Amount), number(records, Cost), number(records, Profit)};
+}
+
+void writeWorkOrderColumns(sheet::Worksheet& excel, int row, const Table3Fields& fields,
+                           const db::Recordset& records, const WorkOrderAmounts& amounts)
+{
+    using F = Table3Fields;
+    writePlainText(excel, cellAddress("A", row), reprintMark(fields.text(records, F::Kind)));
+    writeTextCell(excel, cellAddress("B", row), fields.text(records, F::Po));
+    writeTextCell(excel, cellAddress("C", row), fields.text(records, F::ShortName));
+    writeTextCell(excel, cellAddress("D", row), amountText(amounts.qty));
+    writeTextCell(excel, cellAddress("E", row), amountText(amounts.amount));
+    writeTextCell(excel, cellAddress("F", row), amountText(amounts.cost));
+    writeTextCell(excel, cellAddress("G", row), amountText(amounts.profit));
+    excel.range(rowRangeAddress("D", "G", row)).select();
+    AlignRight(excel);
 }
 
 std::string reprintMark(std::string_view kind)

@@ -6,7 +6,9 @@
 //
 // Both tables cut the sheet into logical pages of 28 rows: three header
 // rows (title, range, captions), 24 record rows, one empty row.
+#include "excel/export_run.h"
 #include "excel/export_state.h"
+#include "excel/logical_pages.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/worksheet.h"
@@ -68,8 +70,20 @@ CategoryAmounts categoryAmounts(const db::Recordset& categoryRows);
 void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state);
 
 // The starting state of a run: page 0, nothing counted, header rows 1 to 3,
-// every total 0.
-void resetTable3State(ExportState& state);
+// every total 0, the position on page 1's last header row.
+void resetTable3State(ExportState& state, LogicalPages& pages);
+
+// The header routine of either table.
+using Table3HeaderRoutine = void (*)(sheet::Worksheet& excel, ExportState& state);
+
+// The page rule before a work order: when the page's record rows are used
+// up, the header rows move one page lower, the header routine writes them
+// there and the position moves to the new page's last header row.
+void beginPageWhenFull(sheet::Worksheet& excel, ExportState& state, LogicalPages& pages,
+                       Table3HeaderRoutine writeHeader);
+
+// The two total rows follow the last work order directly.
+void placeTable3FooterRows(ExportState& state, const LogicalPages& pages);
 
 // Raises PageNo and rebuilds HeaderRanges and HeaderCells of the three
 // header rows, with the table's last column.
@@ -97,6 +111,19 @@ void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state,
 // A:lastColumn with a medium top and a thin bottom edge.
 void writeTable3CaptionRowStart(sheet::Worksheet& excel, const ExportState& state, std::string_view lastColumn);
 
+// The quantity, sales, cost and gross profit of a work order, by their
+// numeric values (a Null field as 0).
+struct WorkOrderAmounts {
+    double qty = 0;
+    double amount = 0;
+    double cost = 0;
+    double profit = 0;
+};
+
+// Adds a work order's amounts to TotalQty, TotalAmount, TotalCost and
+// TotalProfit.
+void addToTotals(ExportState& state, const WorkOrderAmounts& amounts);
+
 // The fields of a selected work order that both tables read, found by name
 // in the selection's first use.
 class Table3Fields {
@@ -110,6 +137,7 @@ public:
     // (a Null field as 0).
     std::string text(const db::Recordset& records, Field field) const;
     double number(const db::Recordset& records, Field field) const;
+    WorkOrderAmounts amounts(const db::Recordset& records) const;
 
 private:
     std::array<int, Count> index_{};
@@ -125,9 +153,37 @@ std::string amountText(double value);
 // (1234 over 4 -> "308.5", 12000 over 7 -> "1,714.2857"). QTY must not be 0.
 std::string unitPriceText(double amount, double quantity);
 
+// A to G of a work order's (first) row: the 重 mark; PO and SNAME as text
+// cells; QTY, AMT1, [SUM] and 利潤 through FormatAmount as text cells, D:G
+// right-aligned.
+void writeWorkOrderColumns(sheet::Worksheet& excel, int row, const Table3Fields& fields,
+                           const db::Recordset& records, const WorkOrderAmounts& amounts);
+
 // The two total rows at state.FooterRows: the category totals on the first,
 // the count and the four sums on the second; then the totals and PageNo go
 // back to 0 (ExportedCount stays).
 void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_view lastColumn);
+
+// The table for the run frame, written by Writer (Table3Writer or
+// Table3_1Writer): one prepared category query for the run, rebound for
+// each work order in the order of the selection.
+template <class Writer>
+TableExport table3Export(const char* errorTitle)
+{
+    TableExport table;
+    table.errorTitle = errorTitle;
+    table.selection = [] { return Table3Selection(); };
+    table.fill = [](ExportRunContext& run) {
+        CategoryCostQuery categories(run.connection);
+        Table3Fields fields;
+        fields.resolve(run.records);
+        Writer writer(run.sheet, run.state);
+        writer.start();
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
+            writer.addWorkOrder(run.records, categories.rowsFor(fields.text(run.records, Table3Fields::Po)));
+        writer.finish();
+    };
+    return table;
+}
 
 }  // namespace kelvora::excel
