@@ -1,7 +1,9 @@
 #include "query/dialog_controls.h"
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/form_helpers.h"
 #include "platform/ui/twips.h"
+#include "query/query_criteria.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -48,11 +50,23 @@ void fixClientSizeTwips(QWidget* window, int width, int height)
     window->setFixedSize(ui::twipsToPixels(QSize(width, height), ui::screenDpi()));
 }
 
-ToolDialog::ToolDialog(QWidget* parent)
+ToolDialog::ToolDialog(QWidget* parent, const char* objectName, const char* caption, int width,
+                       int height)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setModal(true);
     setSizeGripEnabled(false);
+    setObjectName(QString::fromUtf8(objectName));
+    setWindowTitle(QString::fromUtf8(caption));
+    setFont(dialogMingFont(12));
+    fixClientSizeTwips(this, width, height);
+}
+
+void ToolDialog::clearForLoad()
+{
+    ui::ClearFormControls(this);
+    ui::CenterForm(this);
+    exchange().DialogOK = false;
 }
 
 void ToolDialog::keyPressEvent(QKeyEvent* event)

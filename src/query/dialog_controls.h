@@ -30,10 +30,17 @@ void fixClientSizeTwips(QWidget* window, int width, int height);
 class ToolDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ToolDialog(QWidget* parent);
+    // The window `objectName` with `caption`, the dialogs' 12-point font and
+    // a client area of width x height twips.
+    ToolDialog(QWidget* parent, const char* objectName, const char* caption, int width,
+               int height);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+    // The start of loading, once the controls stand: empties them, centres
+    // the window and sets exchange().DialogOK to false.
+    void clearForLoad();
 };
 
 // The controls, with the dialogs' fonts. None of the buttons is a default

@@ -1,6 +1,5 @@
 #include "query/gross_profit_dialog.h"
 
-#include "platform/ui/form_helpers.h"
 #include "platform/ui/key_filters.h"
 #include "query/query_criteria.h"
 
@@ -16,13 +15,9 @@ constexpr int FormWidth = 3375;
 constexpr int FormHeight = 2085;
 }  // namespace
 
-GrossProfitDialog::GrossProfitDialog(QWidget* parent) : ToolDialog(parent)
+GrossProfitDialog::GrossProfitDialog(QWidget* parent)
+    : ToolDialog(parent, "frm毛利", "毛利", FormWidth, FormHeight)
 {
-    setObjectName(QStringLiteral("frm毛利"));
-    setWindowTitle(QStringLiteral("毛利"));
-    setFont(dialogMingFont(12));
-    fixClientSizeTwips(this, FormWidth, FormHeight);
-
     // The check box stands at its position inside the frame.
     QWidget* frame = dialogFrame(this, 60, 0, 3255, 1155);
     c_.chk毛利金額 = dialogCheckBox(frame, "chk毛利金額", "毛利金額", 960, 420, 1395, 375);
@@ -40,9 +35,7 @@ GrossProfitDialog::GrossProfitDialog(QWidget* parent) : ToolDialog(parent)
     connect(c_.scmd確定, &QPushButton::clicked, this, &GrossProfitDialog::okClicked);
     connect(c_.scmd取消, &QPushButton::clicked, this, &GrossProfitDialog::cancelClicked);
 
-    ui::ClearFormControls(this);
-    ui::CenterForm(this);
-    exchange().DialogOK = false;
+    clearForLoad();
     c_.chk毛利金額->setChecked(exchange().DialogProfitAmount != 0);
     c_.scmd確定->setFocus();
 }

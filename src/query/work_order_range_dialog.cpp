@@ -1,6 +1,5 @@
 #include "query/work_order_range_dialog.h"
 
-#include "platform/ui/form_helpers.h"
 #include "platform/ui/key_filters.h"
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"
@@ -18,13 +17,9 @@ constexpr int FormWidth = 4620;
 constexpr int FormHeight = 2085;
 }  // namespace
 
-WorkOrderRangeDialog::WorkOrderRangeDialog(QWidget* parent) : ToolDialog(parent)
+WorkOrderRangeDialog::WorkOrderRangeDialog(QWidget* parent)
+    : ToolDialog(parent, "frm工單單號", "工單單號", FormWidth, FormHeight)
 {
-    setObjectName(QStringLiteral("frm工單單號"));
-    setWindowTitle(QStringLiteral("工單單號"));
-    setFont(dialogMingFont(12));
-    fixClientSizeTwips(this, FormWidth, FormHeight);
-
     // The frame's children stand at their positions inside the frame.
     QWidget* frame = dialogFrame(this, 60, 0, 4515, 1155);
     dialogLabel(frame, "lbl代號", "工單單號:", 240, 480);
@@ -52,9 +47,7 @@ WorkOrderRangeDialog::WorkOrderRangeDialog(QWidget* parent) : ToolDialog(parent)
     connect(c_.scmd確定, &QPushButton::clicked, this, &WorkOrderRangeDialog::okClicked);
     connect(c_.scmd取消, &QPushButton::clicked, this, &WorkOrderRangeDialog::cancelClicked);
 
-    ui::ClearFormControls(this);
-    ui::CenterForm(this);
-    exchange().DialogOK = false;
+    clearForLoad();
     c_.txt單號_起->setText(QString::fromStdString(criteria().CustomerFilter));
     c_.txt單號_末->setText(QString::fromStdString(criteria().SalespersonFilter));
     c_.txt單號_起->setFocus();
