@@ -18,15 +18,6 @@ namespace {
 
 const QColor LabelBlue(0, 0, 255);
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
-    p.setColor(QPalette::Text, colour);
-    widget->setPalette(p);
-}
-
 }  // namespace
 
 QFont dialogMingFont(double points, bool bold)
@@ -48,6 +39,15 @@ void placeTwipsSized(QWidget* widget, int left, int top)
 void fixClientSizeTwips(QWidget* window, int width, int height)
 {
     window->setFixedSize(ui::twipsToPixels(QSize(width, height), ui::screenDpi()));
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
 }
 
 ToolDialog::ToolDialog(QWidget* parent, const char* objectName, const char* caption, int width,

@@ -1,11 +1,12 @@
 #pragma once
-// Building blocks of the small modal windows of the query screen (the
-// work-order range and gross-profit dialogs, the pickers): the window style,
-// the fonts and controls placed in twips.
+// Building blocks of the query screen's windows (the main window, the
+// work-order range and gross-profit dialogs, the pickers): the dialogs'
+// window style, the fonts, colours and controls placed in twips.
 #include <QDialog>
 #include <QFont>
 
 class QCheckBox;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,8 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height);
 void placeTwipsSized(QWidget* widget, int left, int top);
 // A window whose client area is width x height twips, not resizable.
 void fixClientSizeTwips(QWidget* window, int width, int height);
+// The colour of the widget's text (window, button and edit text alike).
+void setTextColour(QWidget* widget, const QColor& colour);
 
 // A dialog with a fixed tool-window border, a caption and nothing else: no
 // system menu, no close, minimise or maximise button, no taskbar entry.

@@ -12,6 +12,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "platform/values/value_text.h"
 #include "query/criteria_from_screen.h"
+#include "query/dialog_controls.h"
 #include "query/main_window_seams.h"
 #include "query/query_criteria.h"
 #include "startup/open_program.h"
@@ -62,18 +63,6 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 std::string s(const QString& text) { return text.toStdString(); }
 std::string trimmed(const QLineEdit* box) { return values::trimBlanks(s(box->text())); }
 
-// Geometry in twips.
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(ui::twipsRect(left, top, width, height, ui::screenDpi()));
-}
-void placeAt(QWidget* w, int left, int top)
-{
-    const QRect r = ui::twipsRect(left, top, 0, 0, ui::screenDpi());
-    w->adjustSize();
-    w->move(r.topLeft());
-}
-
 void setBackground(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
@@ -83,15 +72,6 @@ void setBackground(QWidget* w, const QColor& colour)
     w->setAutoFillBackground(true);
 }
 
-void setForeground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
-    p.setColor(QPalette::Text, colour);
-    w->setPalette(p);
-}
-
 // A picture-box panel: no border, the panels' back colour.
 QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
@@ -99,7 +79,7 @@ QFrame* panel(QWidget* parent, const char* name, int left, int top, int width, i
     f->setObjectName(QString::fromUtf8(name));
     f->setFrameShape(QFrame::NoFrame);
     setBackground(f, PanelBack);
-    place(f, left, top, width, height);
+    placeTwips(f, left, top, width, height);
     f->show();
     return f;
 }
@@ -113,11 +93,11 @@ QFrame* headedPanel(QWidget* parent, const char* name, const char* heading, int 
     f->setFrameShape(QFrame::Panel);
     f->setFrameShadow(QFrame::Raised);
     f->setLineWidth(2);
-    place(f, left, top, width, height);
+    placeTwips(f, left, top, width, height);
     auto* title = new QLabel(QString::fromUtf8(heading), f);
     title->setFont(mingFont(15.75, true, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    place(title, 0, 90, width, 420);
+    placeTwips(title, 0, 90, width, 420);
     title->show();
     f->show();
     return f;
@@ -132,8 +112,8 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
     l->setFont(mingFont(12, true));
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setAutoFillBackground(false);
-    setForeground(l, colour);
-    placeAt(l, left, top);
+    setTextColour(l, colour);
+    placeTwipsSized(l, left, top);
     l->show();
     return l;
 }
@@ -141,11 +121,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
 QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                    int maxLength)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setFont(mingFont(12));
-    e->setMaxLength(maxLength);
-    place(e, left, top, width, height);
+    auto* e = dialogTextBox(parent, name, left, top, width, height, maxLength);
     e->show();
     return e;
 }
@@ -158,7 +134,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
     b->setFont(mingFont(12, true));
     b->setAutoDefault(false);   // Enter moves on; it never presses a button
     b->setDefault(false);
-    place(b, left, top, width, height);
+    placeTwips(b, left, top, width, height);
     b->show();
     return b;
 }
@@ -169,8 +145,8 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, int 
     c->setObjectName(QString::fromUtf8(name));
     c->setFont(mingFont(12, true));
     setBackground(c, PanelBack);
-    setForeground(c, CriteriaBlue);
-    placeAt(c, left, top);
+    setTextColour(c, CriteriaBlue);
+    placeTwipsSized(c, left, top);
     c->resize(c->sizeHint().width() + 4, ui::twipsToPixels(330, ui::screenDpi()));
     c->show();
     return c;
@@ -182,8 +158,8 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption, int
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
     r->setObjectName(QString::fromUtf8(name));
     r->setFont(mingFont(12, true));
-    setForeground(r, colour);
-    placeAt(r, left, top);
+    setTextColour(r, colour);
+    placeTwipsSized(r, left, top);
     r->show();
     return r;
 }
@@ -230,7 +206,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     // Fixed single border, no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ui::twipsToPixels(QSize(FormWidth, FormHeight), ui::screenDpi()));
+    fixClientSizeTwips(this, FormWidth, FormHeight);
     buildControls();
     connectHandlers();
     // Key preview: the window sees Esc before the focused control.
@@ -260,7 +236,7 @@ void MainWindow::buildControls()
     exitAction->setData(QStringLiteral("exit"));
     exitAction->setToolTip(QStringLiteral("離開"));
     exitAction->setObjectName(QStringLiteral("exit"));
-    place(c_.Toolbar1, 0, 0, FormWidth, 795);
+    placeTwips(c_.Toolbar1, 0, 0, FormWidth, 795);
     c_.Toolbar1->show();
     connect(c_.Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* a) { toolbarButtonClicked(a->data().toString()); });
@@ -273,7 +249,7 @@ void MainWindow::buildControls()
     c_.statusDate = new QLabel(q(startup::rocDateText(os::clock().today())));
     c_.StatusBar1->addWidget(c_.statusCaption);
     c_.StatusBar1->addWidget(c_.statusDate, 1);
-    place(c_.StatusBar1, 0, FormHeight - 300, FormWidth, 300);
+    placeTwips(c_.StatusBar1, 0, FormHeight - 300, FormWidth, 300);
     c_.StatusBar1->show();
 
     // --- Frame1 and the report choices ---------------------------------------
@@ -281,7 +257,7 @@ void MainWindow::buildControls()
     c_.Frame1->setObjectName(QStringLiteral("Frame1"));
     c_.Frame1->setFrameShape(QFrame::Box);
     c_.Frame1->setFrameShadow(QFrame::Sunken);
-    place(c_.Frame1, 60, 840, 10275, 7000);
+    placeTwips(c_.Frame1, 60, 840, 10275, 7000);
     c_.Frame1->show();
 
     c_.SSPanel11 = headedPanel(c_.Frame1, "SSPanel11", "選擇條件", 1320, 660, 7635, 1515);
@@ -378,7 +354,7 @@ void MainWindow::buildControls()
     c_.cbo種類->setEditable(true);
     c_.cbo種類->setInsertPolicy(QComboBox::NoInsert);   // typed text stays a filter, not an item
     c_.cbo種類->setFont(mingFont(12));
-    place(c_.cbo種類, 4320, 0, 1455, 360);
+    placeTwips(c_.cbo種類, 4320, 0, 1455, 360);
     c_.cbo種類->show();
     c_.chk依業務跳頁 = checkBox(c_.pic明細, "chk依業務跳頁", "依業務跳頁", 0, 420);
     c_.chk印分項成本 = checkBox(c_.pic明細, "chk印分項成本", "印分項成本", 0, 420);
