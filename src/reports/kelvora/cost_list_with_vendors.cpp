@@ -4,6 +4,8 @@
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
+#include "reports/frame/layout_text.h"
 #include "reports/frame/margin_percent.h"
 #include "reports/vendor_subreports/vendor_list.h"
 #include "reports/vendor_subreports/vendor_totals.h"
@@ -16,31 +18,6 @@ using report::Align;
 using report::Label;
 using report::Section;
 using report::TextBox;
-
-namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kPurple(192, 0, 192);
-const QString kTitleFace = QStringLiteral("標楷體");
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-// Characters of a caption with `blanks` blanks between each two.
-QString spaced(const QString& characters, int blanks)
-{
-    QString out;
-    for (int i = 0; i < characters.size(); ++i) {
-        if (i > 0) out += QString(blanks, QLatin1Char(' '));
-        out += characters.at(i);
-    }
-    return out;
-}
-
-// The amount text of a number read from a field (a null reads as 0).
-std::string amountText(double value) { return startup::FormatAmount(values::plainNumber(value)); }
-
-}  // namespace
 
 CostListWithVendors::CostListWithVendors(Variant variant)
     : Report(variant == Variant::BySalesperson ? QStringLiteral("rptKelvora") : QStringLiteral("rptKelvora2")),
@@ -72,44 +49,44 @@ void CostListWithVendors::buildTitleBlock(Section& h)
     const int ruleEnd = bySalesperson_ ? 14865 : 14850;
 
     h.addTextBox(QStringLiteral("txt公司名稱"), {90, 0, 14775, 540}).setFont(kTitleFace, 20).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label29"), {12975 + shift, 375, 1050, 315}, s("頁　　次：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label29"), {12975 + shift, 375, 1050, 315}, utf8("頁　　次：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld頁次"), {13965 + shift, 375, 450, 315});
 
     int dateLeft = 90;
     if (bySalesperson_) {
-        h.addLabel(QStringLiteral("Label45"), {90, 645, 1065, 315}, s("業　　務："));
+        h.addLabel(QStringLiteral("Label45"), {90, 645, 1065, 315}, utf8("業　　務："));
         h.addTextBox(QStringLiteral("txtNAME"), {1140, 645, 1710, 315}, QStringLiteral("NAME"));
         dateLeft = 3060;
     }
     const int d = dateLeft - 90;   // the date caption and range move together
-    h.addLabel(QStringLiteral("lbl工單日期"), {90 + d, 645, 1065, 315}, s("工單日期："));
+    h.addLabel(QStringLiteral("lbl工單日期"), {90 + d, 645, 1065, 315}, utf8("工單日期："));
     h.addTextBox(QStringLiteral("txt日期1"), {1140 + d, 645, 780, 315}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("lbl工單日期1"), {1905 + d, 645, 255, 315}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl工單日期1"), {1905 + d, 645, 255, 315}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("txt日期2"), {2160 + d, 645, 780, 315}).setAlign(Align::Center).setFormat("###/##/##");
 
-    h.addLabel(QStringLiteral("lbl毛利"), {10305 + shift, 645, 1050, 315}, s("毛利(％)：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl毛利"), {10305 + shift, 645, 1050, 315}, utf8("毛利(％)：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld毛利"), {11280 + shift, 645, 630, 315}).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label25"), {11910 + shift, 645, 270, 315}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label25"), {11910 + shift, 645, 270, 315}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld毛利1"), {12180 + shift, 645, 630, 315}).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label55"), {12960 + shift, 645, 1035, 315}, s("列表日期："));
+    h.addLabel(QStringLiteral("Label55"), {12960 + shift, 645, 1035, 315}, utf8("列表日期："));
     h.addTextBox(QStringLiteral("txt列印日期"), {13995 + shift, 645, 900, 315});
 
-    h.addLabel(QStringLiteral("Label7"), {90, 1020, 1500, 300}, s("工 單 單 號")).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label47"), {1605, 1020, 855, 300}, s("客　戶")).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label35"), {2475, 1020, 2130, 300}, spaced(s("印件名稱"), bySalesperson_ ? 5 : 7))
+    h.addLabel(QStringLiteral("Label7"), {90, 1020, 1500, 300}, utf8("工 單 單 號")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label47"), {1605, 1020, 855, 300}, utf8("客　戶")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label35"), {2475, 1020, 2130, 300}, spaced(utf8("印件名稱"), bySalesperson_ ? 5 : 7))
         .setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label4"), {4635, 1020, 870, 300}, s("總   價")).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label41"), {5535, 1020, 870, 300}, s("成   本")).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label43"), {6435, 1020, 870, 300}, s("毛    利")).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label5"), {7335, 1020, 6855, 300}, spaced(s("廠商名稱"), 30)).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label44"), {14220, 1020, 645, 300}, s("毛利％")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label4"), {4635, 1020, 870, 300}, utf8("總   價")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label41"), {5535, 1020, 870, 300}, utf8("成   本")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label43"), {6435, 1020, 870, 300}, utf8("毛    利")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label5"), {7335, 1020, 6855, 300}, spaced(utf8("廠商名稱"), 30)).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label44"), {14220, 1020, 645, 300}, utf8("毛利％")).setAlign(Align::Center);
 
     h.addLine(QStringLiteral("Line21"), 90, 930, ruleEnd, 930).setWeight(3);
     struct Underline { const char* name; int x1, x2; };
     const Underline underlines[] = {{"Line9", 90, 1590},     {"Line29", 1605, 2445}, {"Line10", 2475, 4605},
                                     {"Line11", 4635, 5505},  {"Line24", 5535, 6405}, {"Line26", 6435, 7305},
                                     {"Line20", 7335, 14190}, {"Line27", 14220, 14880}};
-    for (const Underline& u : underlines) h.addLine(s(u.name), u.x1, 1335, u.x2, 1335);
+    for (const Underline& u : underlines) h.addLine(utf8(u.name), u.x1, 1335, u.x2, 1335);
 }
 
 void CostListWithVendors::buildDetail(Section& d)
@@ -133,13 +110,13 @@ void CostListWithVendors::buildDetail(Section& d)
     if (!bySalesperson_)
         d.addTextBox(QStringLiteral("Field1"), {14220, 360, 645, 315}, QStringLiteral("NAME")).setAlign(Align::Center);
     d.addTextBox(QStringLiteral("txt發票號碼"), {90, 525, 1275, 270}, QStringLiteral("發票號碼"));
-    d.addLabel(QStringLiteral("Label58"), {1395, 525, 645, 270}, s("數量："));
+    d.addLabel(QStringLiteral("Label58"), {1395, 525, 645, 270}, utf8("數量："));
     d.addTextBox(QStringLiteral("txtQTY"), {2040, 525, 855, 270}, QStringLiteral("QTY"));
-    d.addLabel(QStringLiteral("Label56"), {2970, 525, 645, 270}, s("單價："));
+    d.addLabel(QStringLiteral("Label56"), {2970, 525, 645, 270}, utf8("單價："));
     d.addTextBox(QStringLiteral("txt單價"), {3615, 525, 990, 270}, QStringLiteral("PRICE"));
-    d.addLabel(QStringLiteral("Label57"), {4635, 525, 1080, 270}, s("成本單價："));
+    d.addLabel(QStringLiteral("Label57"), {4635, 525, 1080, 270}, utf8("成本單價："));
     d.addTextBox(QStringLiteral("txt成本單價"), {5715, 525, 1125, 270});
-    d.addLabel(QStringLiteral("lbl備註"), {90, 795, 645, 270}, s("備註：")).setVisible(false);
+    d.addLabel(QStringLiteral("lbl備註"), {90, 795, 645, 270}, utf8("備註：")).setVisible(false);
     d.addTextBox(QStringLiteral("txt備註"), {720, 795, 6570, 270}, QStringLiteral("REM")).setVisible(false);
 }
 
@@ -154,31 +131,31 @@ void CostListWithVendors::buildTotals(Section& f)
 
     f.setHeight(1740);
     f.addLine(QStringLiteral("Line8"), 90, 0, ruleEnd, 0).setWeight(3);
-    f.addLabel(QStringLiteral("Label52"), {90, 90, 780, 360}, s("筆數：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label52"), {90, 90, 780, 360}, utf8("筆數：")).setFontSize(12);
     TextBox& count = f.addTextBox(QStringLiteral("txt筆數"), {855, 90, 855, 360}, bySalesperson_ ? QStringLiteral("PO") : QString());
     count.setFontSize(12);
     if (bySalesperson_) count.setSummary(report::SummaryFunction::Count, group);
-    f.addLabel(QStringLiteral("Label48"), {at.amtLabel, 90, 1260, 360}, s("總價合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label48"), {at.amtLabel, 90, 1260, 360}, utf8("總價合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txtAMT_S"), {at.amt, 90, 1260, 360}, QStringLiteral("AMT1"))
         .setFontSize(12).setColor(kBlue).setAlign(Align::Right).setFormat("#,##0")
         .setSummary(report::SummaryFunction::Sum, group);
-    f.addLabel(QStringLiteral("Label49"), {at.sumLabel, 90, 1260, 360}, s("成本合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label49"), {at.sumLabel, 90, 1260, 360}, utf8("成本合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txtSUM_S"), {at.sum, 90, 1260, 360}, QStringLiteral("SUM"))
         .setFontSize(12).setColor(kPurple).setAlign(Align::Right).setFormat("#,##0")
         .setSummary(report::SummaryFunction::Sum, group);
-    f.addLabel(QStringLiteral("Label50"), {at.profitLabel, 90, 1260, 360}, s("利潤合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label50"), {at.profitLabel, 90, 1260, 360}, utf8("利潤合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txt利潤_S"), {at.profit, 90, 1260, 360}, QStringLiteral("利潤"))
         .setFontSize(12).setColor(kRed).setAlign(Align::Right).setFormat("#,##0")
         .setSummary(report::SummaryFunction::Sum, group);
-    f.addLabel(QStringLiteral("Label51"), {at.marginLabel, 90, 1500, 360}, s("毛利％合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label51"), {at.marginLabel, 90, 1500, 360}, utf8("毛利％合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txt毛利百分比總計"), {at.margin, 90, 930, 360})
         .setFontSize(12).setColor(kRed).setAlign(Align::Right);
     f.addLine(QStringLiteral("Line6"), 90, 540, ruleEnd, 540).setWeight(3);
-    f.addLabel(QStringLiteral("lbl說明"), {90, 630, 4485, 360}, s("※說明：廠商名稱(    )代表已確認。")).setFontSize(12);
+    f.addLabel(QStringLiteral("lbl說明"), {90, 630, 4485, 360}, utf8("※說明：廠商名稱(    )代表已確認。")).setFontSize(12);
     if (bySalesperson_)
         f.addTextBox(QStringLiteral("txtEMPNO"), {4575, 675, 1710, 315}, QStringLiteral("EMPNO")).setVisible(false);
     f.addSubReport(QStringLiteral("SubReport2"), {1170, 990, 13680, 750});
-    f.addLabel(QStringLiteral("lbl廠商小計"), {90, 1080, 1080, 270}, s("廠商合計："));
+    f.addLabel(QStringLiteral("lbl廠商小計"), {90, 1080, 1080, 270}, utf8("廠商合計："));
 }
 
 void CostListWithVendors::initialize()
@@ -229,12 +206,7 @@ void CostListWithVendors::formatDetail()
     const double price = row.field("PRICE").toNumber();
     textBox(QStringLiteral("txtQTY")).setText(amountText(qty));
     textBox(QStringLiteral("txt單價")).setText(amountText(price));
-    std::string unitCost = "0";
-    if (qty != 0) {
-        const double perUnit = values::numericValue(values::formatNumber(row.field("SUM").toNumber() / qty, "0.000"));
-        unitCost = amountText(perUnit);
-    }
-    textBox(QStringLiteral("txt成本單價")).setText(unitCost);
+    textBox(QStringLiteral("txt成本單價")).setText(unitPriceText(row.field("SUM").toNumber(), qty, "0.000"));
 
     Label& remarkLabel = label(QStringLiteral("lbl備註"));
     TextBox& remark = textBox(QStringLiteral("txt備註"));

@@ -3,6 +3,8 @@
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
+#include "reports/frame/layout_text.h"
 #include "reports/frame/margin_percent.h"
 #include "startup/format_amount.h"
 #include "startup/shared_values.h"
@@ -14,13 +16,7 @@ using report::Section;
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kMagenta(255, 0, 255);
-const QString kTitleFace = QStringLiteral("標楷體");
 const QString kGroup = QStringLiteral("GroupHeader1");
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // One column of the list: its caption, its detail box and, for the three
 // amounts, the total box under it in the footer.
@@ -48,10 +44,10 @@ const Column kColumns[] = {
 // Colour of an amount column's detail and total boxes.
 QColor columnColor(const Column& c)
 {
-    const QString box = s(c.box);
+    const QString box = utf8(c.box);
     if (box == QLatin1String("txtAMT") || box == QLatin1String("txtPO")) return kBlue;
-    if (box == s("txt利潤")) return kMagenta;
-    if (box == s("txt毛利百分比")) return kRed;
+    if (box == utf8("txt利潤")) return kMagenta;
+    if (box == utf8("txt毛利百分比")) return kRed;
     return Qt::black;
 }
 
@@ -78,21 +74,21 @@ void BriefCostList::buildTitleBlock(Section& h)
 {
     h.setHeight(1875).setRepeatOnEveryPage();
     h.addTextBox(QStringLiteral("txt公司名稱"), {90, 0, 10665, 540}).setFont(kTitleFace, 20).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label1"), {4095, 555, 2640, 540}, s("成本分析簡表"))
+    h.addLabel(QStringLiteral("Label1"), {4095, 555, 2640, 540}, utf8("成本分析簡表"))
         .setFont(kTitleFace, 18).setAlign(Align::Center).setBorder();
 
-    h.addLabel(QStringLiteral("lbl毛利"), {90, 855, 1050, 315}, s("毛利(％)："));
+    h.addLabel(QStringLiteral("lbl毛利"), {90, 855, 1050, 315}, utf8("毛利(％)："));
     h.addTextBox(QStringLiteral("fld毛利"), {1140, 855, 630, 315}).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label25"), {1770, 855, 270, 315}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label25"), {1770, 855, 270, 315}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld毛利1"), {2040, 855, 630, 315}).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label29"), {8880, 855, 1050, 315}, s("頁　　次：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label29"), {8880, 855, 1050, 315}, utf8("頁　　次：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld頁次"), {9915, 855, 795, 315});
 
-    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1155, 1065, 315}, s("工單日期："));
+    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1155, 1065, 315}, utf8("工單日期："));
     h.addTextBox(QStringLiteral("txt日期1"), {1140, 1155, 780, 315}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("lbl工單日期1"), {1905, 1155, 255, 315}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl工單日期1"), {1905, 1155, 255, 315}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("txt日期2"), {2160, 1155, 780, 315}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("Label55"), {8880, 1155, 1035, 315}, s("列表日期："));
+    h.addLabel(QStringLiteral("Label55"), {8880, 1155, 1035, 315}, utf8("列表日期："));
     h.addTextBox(QStringLiteral("txt列印日期"), {9915, 1155, 900, 315});
 
     h.addLine(QStringLiteral("Line21"), 90, 1470, 10755, 1470);
@@ -101,7 +97,7 @@ void BriefCostList::buildTitleBlock(Section& h)
     int n = 0;
     for (const Column& c : kColumns) {
         ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1575, c.width, 270}, s(c.caption))
+        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1575, c.width, 270}, utf8(c.caption))
             .setAlign(Align::Center);
         h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1860, c.underlineEnd, 1860);
     }
@@ -111,11 +107,11 @@ void BriefCostList::buildDetail(Section& d)
 {
     d.setHeight(600);
     for (const Column& c : kColumns) {
-        const bool twoLines = s(c.box) == QLatin1String("txtDESC");
-        report::TextBox& box = d.addTextBox(s(c.box), {c.left, 45, c.width, twoLines ? 480 : 270},
-                                            c.field ? s(c.field) : QString());
+        const bool twoLines = utf8(c.box) == QLatin1String("txtDESC");
+        report::TextBox& box = d.addTextBox(utf8(c.box), {c.left, 45, c.width, twoLines ? 480 : 270},
+                                            c.field ? utf8(c.field) : QString());
         box.setFontSize(11).setColor(columnColor(c));
-        if (c.total || s(c.box) == QLatin1String("txtQTY")) box.setAlign(Align::Right);
+        if (c.total || utf8(c.box) == QLatin1String("txtQTY")) box.setAlign(Align::Right);
         if (c.total && c.field) box.setFormat("#,##0");
     }
     d.addLine(QStringLiteral("Line23"), 105, 585, 10770, 585);
@@ -124,10 +120,10 @@ void BriefCostList::buildDetail(Section& d)
 void BriefCostList::buildTotals(Section& f)
 {
     f.setHeight(540).setNewPage(report::NewPage::After);
-    f.addLabel(QStringLiteral("Label16"), {90, 60, 1260, 270}, s("合        計：")).setFontSize(12).setAlign(Align::Center);
+    f.addLabel(QStringLiteral("Label16"), {90, 60, 1260, 270}, utf8("合        計：")).setFontSize(12).setAlign(Align::Center);
     for (const Column& c : kColumns) {
         if (!c.total) continue;
-        report::TextBox& box = f.addTextBox(s(c.total), {c.left, 60, c.width, 285}, c.field ? s(c.field) : QString());
+        report::TextBox& box = f.addTextBox(utf8(c.total), {c.left, 60, c.width, 285}, c.field ? utf8(c.field) : QString());
         box.setFontSize(11).setColor(columnColor(c)).setAlign(Align::Right);
         if (c.field) box.setFormat("#,##0").setSummary(report::SummaryFunction::Sum, kGroup);
     }

@@ -4,6 +4,8 @@
 #include "query/output_run_work_tables.h"
 #include "query/query_criteria.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
+#include "reports/frame/layout_text.h"
 #include "startup/format_amount.h"
 #include "startup/shared_values.h"
 
@@ -14,17 +16,8 @@ using report::Section;
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kMagenta(255, 0, 255);
-const QString kTitleFace = QStringLiteral("標楷體");
 const QString kSalesperson = QStringLiteral("GroupHeader1");
 const QString kProduct = QStringLiteral("GroupHeader2");
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-// The amount text of a number.
-std::string amountText(double value) { return startup::FormatAmount(values::plainNumber(value)); }
 
 struct Column {
     const char* caption;
@@ -66,22 +59,22 @@ void SameProductCostCheck::buildTitleBlock(Section& h)
 {
     h.setHeight(1860).setRepeatOnEveryPage();
     h.addTextBox(QStringLiteral("txt公司名稱"), {90, 0, 14595, 540}).setFont(kTitleFace, 20).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label1"), {6060, 585, 2640, 540}, s("相同品名成本"))
+    h.addLabel(QStringLiteral("Label1"), {6060, 585, 2640, 540}, utf8("相同品名成本"))
         .setFont(kTitleFace, 18).setAlign(Align::Center).setBorder();
 
-    h.addLabel(QStringLiteral("Label45"), {90, 900, 1185, 270}, s("業  務  員："));
-    h.addLabel(QStringLiteral("Label46"), {1200, 900, 135, 270}, s("["));
+    h.addLabel(QStringLiteral("Label45"), {90, 900, 1185, 270}, utf8("業  務  員："));
+    h.addLabel(QStringLiteral("Label46"), {1200, 900, 135, 270}, utf8("["));
     h.addTextBox(QStringLiteral("txtEMPNO"), {1320, 900, 690, 270}, QStringLiteral("EMPNO"));
-    h.addLabel(QStringLiteral("Label47"), {2010, 900, 135, 270}, s("]"));
+    h.addLabel(QStringLiteral("Label47"), {2010, 900, 135, 270}, utf8("]"));
     h.addTextBox(QStringLiteral("Field2"), {2145, 900, 2505, 270}, QStringLiteral("NAME"));
-    h.addLabel(QStringLiteral("Label29"), {12645, 900, 1110, 270}, s("頁　　次：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label29"), {12645, 900, 1110, 270}, utf8("頁　　次：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld頁次"), {13755, 900, 930, 270});
 
-    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1170, 1110, 270}, s("工單日期："));
+    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1170, 1110, 270}, utf8("工單日期："));
     h.addTextBox(QStringLiteral("txt日期1"), {1200, 1170, 945, 270}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("lbl工單日期1"), {2145, 1170, 300, 270}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl工單日期1"), {2145, 1170, 300, 270}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("txt日期2"), {2445, 1170, 945, 270}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("Label55"), {12645, 1170, 1110, 270}, s("列表日期："));
+    h.addLabel(QStringLiteral("Label55"), {12645, 1170, 1110, 270}, utf8("列表日期："));
     h.addTextBox(QStringLiteral("txt列印日期"), {13755, 1170, 930, 270});
 
     h.addLine(QStringLiteral("Line21"), 90, 1440, 14685, 1440);
@@ -89,7 +82,7 @@ void SameProductCostCheck::buildTitleBlock(Section& h)
     int n = 0;
     for (const Column& c : kColumns) {
         ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1530, c.width, 270}, s(c.caption)).setAlign(Align::Center);
+        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1530, c.width, 270}, utf8(c.caption)).setAlign(Align::Center);
         h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1845, c.left + c.width, 1845);
     }
 }
@@ -109,7 +102,7 @@ void SameProductCostCheck::buildDetail(Section& d)
         .setFormat("#,##0").setAlign(Align::Right).setColor(kMagenta);
     d.addTextBox(QStringLiteral("txtSUM"), {12555, 45, 1035, 270}, QStringLiteral("SUM"))
         .setFormat("#,##0").setAlign(Align::Right).setColor(kBlue);
-    d.addTextBox(QStringLiteral("txt毛利"), {13650, 45, 1035, 270}, s("利潤"))
+    d.addTextBox(QStringLiteral("txt毛利"), {13650, 45, 1035, 270}, utf8("利潤"))
         .setFormat("#,##0").setAlign(Align::Right).setColor(kRed);
 }
 
@@ -117,10 +110,10 @@ void SameProductCostCheck::buildProductFooter(Section& f)
 {
     f.setHeight(450);
     f.addLine(QStringLiteral("Line23"), 90, 0, 14685, 0);
-    f.addLabel(QStringLiteral("Label40"), {90, 90, 1110, 270}, s("筆　　數：")).setAlign(Align::Center);
+    f.addLabel(QStringLiteral("Label40"), {90, 90, 1110, 270}, utf8("筆　　數：")).setAlign(Align::Center);
     f.addTextBox(QStringLiteral("Field7"), {1200, 90, 720, 270}, QStringLiteral("PO"))
         .setAlign(Align::Center).setSummary(report::SummaryFunction::Count, kProduct);
-    f.addLabel(QStringLiteral("Label41"), {1920, 90, 360, 270}, s("件"));
+    f.addLabel(QStringLiteral("Label41"), {1920, 90, 360, 270}, utf8("件"));
     f.addTextBox(QStringLiteral("txtQTY1"), {8955, 90, 1545, 270}, QStringLiteral("QTY"))
         .setAlign(Align::Right).setSummary(report::SummaryFunction::Sum, kProduct);
     f.addTextBox(QStringLiteral("txtPRICE1"), {10545, 90, 885, 270}).setAlign(Align::Right);
@@ -128,7 +121,7 @@ void SameProductCostCheck::buildProductFooter(Section& f)
         .setFormat("#,##0").setAlign(Align::Right).setColor(kMagenta).setSummary(report::SummaryFunction::Sum, kProduct);
     f.addTextBox(QStringLiteral("Field5"), {12555, 90, 1035, 270}, QStringLiteral("SUM"))
         .setFormat("#,##0").setAlign(Align::Right).setColor(kBlue).setSummary(report::SummaryFunction::Sum, kProduct);
-    f.addTextBox(QStringLiteral("Field6"), {13650, 90, 1035, 270}, s("利潤"))
+    f.addTextBox(QStringLiteral("Field6"), {13650, 90, 1035, 270}, utf8("利潤"))
         .setFormat("#,##0").setAlign(Align::Right).setColor(kRed).setSummary(report::SummaryFunction::Sum, kProduct);
     f.addLine(QStringLiteral("Line24"), 90, 435, 14685, 435);
 }
@@ -174,12 +167,8 @@ void SameProductCostCheck::formatProductFooter()
     report::TextBox& qty = textBox(QStringLiteral("txtQTY1"));
     const double quantity = qty.number();
     qty.setText(amountText(quantity));
-    std::string average = "0";
-    if (quantity != 0) {
-        const double amount = textBox(QStringLiteral("txtAMT1")).number();
-        average = amountText(values::numericValue(values::formatNumber(amount / quantity, "0.0000")));
-    }
-    textBox(QStringLiteral("txtPRICE1")).setText(average);
+    textBox(QStringLiteral("txtPRICE1"))
+        .setText(unitPriceText(textBox(QStringLiteral("txtAMT1")).number(), quantity, "0.0000"));
 }
 
 std::unique_ptr<SameProductCostCheck> makeRptKelvora12() { return std::make_unique<SameProductCostCheck>(); }

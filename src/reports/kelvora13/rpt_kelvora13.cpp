@@ -3,6 +3,8 @@
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
+#include "reports/frame/layout_text.h"
 #include "reports/frame/margin_percent.h"
 #include "startup/shared_values.h"
 
@@ -13,13 +15,7 @@ using report::Section;
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kPurple(192, 0, 192);
-const QString kTitleFace = QStringLiteral("標楷體");
 const QString kGroup = QStringLiteral("GroupHeader1");
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 struct Caption {
     const char* text;
@@ -55,22 +51,22 @@ void CustomerSummaryByProfit::buildTitleBlock(Section& h)
 {
     h.setHeight(1935).setRepeatOnEveryPage();
     h.addTextBox(QStringLiteral("txt公司名稱"), {90, 0, 10695, 540}).setFont(kTitleFace, 20).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label1"), {4155, 555, 2565, 540}, s("成本分析總表"))
+    h.addLabel(QStringLiteral("Label1"), {4155, 555, 2565, 540}, utf8("成本分析總表"))
         .setFont(kTitleFace, 18).setAlign(Align::Center).setBorder();
-    h.addLabel(QStringLiteral("Label29"), {8460, 840, 1260, 360}, s("頁       次：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label29"), {8460, 840, 1260, 360}, utf8("頁       次：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld頁次"), {9720, 840, 1065, 360});
-    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1155, 1260, 360}, s("工單日期："));
+    h.addLabel(QStringLiteral("lbl工單日期"), {90, 1155, 1260, 360}, utf8("工單日期："));
     h.addTextBox(QStringLiteral("txt日期1"), {1350, 1155, 1035, 360}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("lbl工單日期1"), {2385, 1155, 330, 360}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl工單日期1"), {2385, 1155, 330, 360}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("txt日期2"), {2715, 1155, 1035, 360}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("Label25"), {8460, 1155, 1260, 360}, s("列表日期："));
+    h.addLabel(QStringLiteral("Label25"), {8460, 1155, 1260, 360}, utf8("列表日期："));
     h.addTextBox(QStringLiteral("txt列印日期"), {9720, 1155, 1065, 360});
     h.addLine(QStringLiteral("Line21"), 90, 1485, 10785, 1485).setWeight(3);
 
     int n = 0;
     for (const Caption& c : kCaptions) {
         ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1560, c.width, 360}, s(c.text)).setAlign(Align::Center);
+        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1560, c.width, 360}, utf8(c.text)).setAlign(Align::Center);
         h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1920, c.left + c.width, 1920);
     }
 }
@@ -80,12 +76,12 @@ void CustomerSummaryByProfit::buildDetail(Section& d)
     d.setHeight(465);
     d.addTextBox(QStringLiteral("txtCUST"), {90, 90, 990, 360}, QStringLiteral("CUST"));
     d.addTextBox(QStringLiteral("txtSNAME"), {1110, 90, 1275, 360}, QStringLiteral("SNAME"));
-    d.addTextBox(QStringLiteral("txt筆數"), {2475, 90, 720, 360}, s("筆數")).setAlign(Align::Right);
+    d.addTextBox(QStringLiteral("txt筆數"), {2475, 90, 720, 360}, utf8("筆數")).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txtAMT"), {3300, 90, 1290, 360}, QStringLiteral("AMT1"))
         .setFormat("#,##0").setColor(kBlue).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txtSUM"), {4725, 90, 1290, 360}, QStringLiteral("SUM"))
         .setFormat("#,##0").setColor(kPurple).setAlign(Align::Right);
-    d.addTextBox(QStringLiteral("txt利潤"), {6135, 90, 1350, 360}, s("利潤"))
+    d.addTextBox(QStringLiteral("txt利潤"), {6135, 90, 1350, 360}, utf8("利潤"))
         .setFormat("#,##0").setColor(kRed).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txt毛利率"), {7590, 90, 1125, 360}).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txt名次"), {8820, 90, 720, 360}).setAlign(Align::Center);
@@ -97,15 +93,15 @@ void CustomerSummaryByProfit::buildTotals(Section& f)
 {
     f.setHeight(540);
     f.addLine(QStringLiteral("Line23"), 90, 0, 10785, 0).setWeight(3);
-    f.addLabel(QStringLiteral("Label16"), {90, 120, 1260, 360}, s("合　　計："));
+    f.addLabel(QStringLiteral("Label16"), {90, 120, 1260, 360}, utf8("合　　計："));
     f.addTextBox(QStringLiteral("Field3"), {1350, 120, 585, 360}, QStringLiteral("CUST"))
         .setAlign(Align::Center).setSummary(report::SummaryFunction::Count, kGroup);
-    f.addLabel(QStringLiteral("Label8"), {1935, 120, 360, 360}, s("筆"));
+    f.addLabel(QStringLiteral("Label8"), {1935, 120, 360, 360}, utf8("筆"));
     f.addTextBox(QStringLiteral("txtAMT_S"), {3300, 120, 1290, 360}, QStringLiteral("AMT1"))
         .setFormat("#,##0").setColor(kBlue).setAlign(Align::Right).setSummary(report::SummaryFunction::Sum, kGroup);
     f.addTextBox(QStringLiteral("txtSUM_S"), {4725, 120, 1290, 360}, QStringLiteral("SUM"))
         .setFormat("#,##0").setColor(kPurple).setAlign(Align::Right).setSummary(report::SummaryFunction::Sum, kGroup);
-    f.addTextBox(QStringLiteral("txt利潤_S"), {6135, 120, 1350, 360}, s("利潤"))
+    f.addTextBox(QStringLiteral("txt利潤_S"), {6135, 120, 1350, 360}, utf8("利潤"))
         .setFormat("#,##0").setColor(kRed).setAlign(Align::Right).setSummary(report::SummaryFunction::Sum, kGroup);
     f.addTextBox(QStringLiteral("txt毛利率_S"), {7590, 120, 1125, 360}).setAlign(Align::Right);
     f.addLine(QStringLiteral("Line24"), 90, 495, 10785, 495).setWeight(3);
@@ -143,9 +139,9 @@ void CustomerSummaryByProfit::format(Section& section, const report::FormatInfo&
         textBox(QStringLiteral("txt毛利率")).setText(summaryMarginPercentText(profit, row.field(base).toText()));
         textBox(QStringLiteral("txt名次")).setText(values::plainNumber(rank_.next(profit)));
     } else if (section.name() == QLatin1String("GroupFooter1")) {
-        const double profit = textBox(s("txt利潤_S")).number();
+        const double profit = textBox(utf8("txt利潤_S")).number();
         const QString baseBox = marginOnSales_ ? QStringLiteral("txtAMT_S") : QStringLiteral("txtSUM_S");
-        textBox(s("txt毛利率_S")).setText(summaryMarginPercentText(profit, textBox(baseBox).value().toText()));
+        textBox(utf8("txt毛利率_S")).setText(summaryMarginPercentText(profit, textBox(baseBox).value().toText()));
     }
 }
 

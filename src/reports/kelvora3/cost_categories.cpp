@@ -19,13 +19,6 @@ std::string_view trimSpaces(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-QString withoutBlank(int index)
-{
-    return QString::fromUtf8(CostCategories.at(static_cast<std::size_t>(index)).data(),
-                             static_cast<int>(CostCategories.at(static_cast<std::size_t>(index)).size()))
-        .remove(QLatin1Char(' '));
-}
-
 }  // namespace
 
 int matchCostCategory(const db::Value& kind)
@@ -37,7 +30,7 @@ int matchCostCategory(const db::Value& kind)
     return -1;
 }
 
-QString categoryCellName(int index) { return QStringLiteral("txt") + withoutBlank(index); }
+QString categoryCellName(int index) { return QStringLiteral("txt") + categoryCaption(index).remove(QLatin1Char(' ')); }
 
 QString categoryTotalName(int index) { return categoryCellName(index) + QStringLiteral("_S"); }
 
@@ -64,6 +57,10 @@ void fillCategoryCosts(report::Report& report, const query::SqlText& statement, 
     }
 }
 
-std::string categoryTotalText(double total) { return startup::FormatAmount(values::plainNumber(total)); }
+QString categoryCaption(int index)
+{
+    const std::string_view c = CostCategories.at(static_cast<std::size_t>(index));
+    return QString::fromUtf8(c.data(), static_cast<int>(c.size()));
+}
 
 }  // namespace kelvora::reports

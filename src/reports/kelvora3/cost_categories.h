@@ -44,8 +44,7 @@ QString categoryTotalName(int index);
 // and totals stay as far as they were filled.
 void fillCategoryCosts(report::Report& report, const query::SqlText& statement, CategoryTotals& totals);
 
-// The text of a category total: FormatAmount of its plain number
-// (0 -> "0", 1234.5 -> "1,234.5").
-std::string categoryTotalText(double total);
+// The caption of a category's column: its text as listed ("印 前").
+QString categoryCaption(int index);
 
 }  // namespace kelvora::reports

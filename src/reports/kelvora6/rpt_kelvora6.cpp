@@ -3,6 +3,8 @@
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
+#include "reports/frame/layout_text.h"
 #include "startup/shared_values.h"
 
 namespace kelvora::reports {
@@ -12,25 +14,7 @@ using report::Section;
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kPurple(192, 0, 192);
-const QColor kGreen(0, 128, 0);
-const QColor kOrange(192, 64, 0);
-const QString kTitleFace = QStringLiteral("標楷體");
 const QString kGroup = QStringLiteral("GroupHeader1");
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-QString spaced(const QString& characters, int blanks)
-{
-    QString out;
-    for (int i = 0; i < characters.size(); ++i) {
-        if (i > 0) out += QString(blanks, QLatin1Char(' '));
-        out += characters.at(i);
-    }
-    return out;
-}
 
 // The category columns: caption and amount box (left, width), and the
 // total box in the footer (left, top).
@@ -43,12 +27,6 @@ constexpr CategoryColumn kColumns[kCostCategoryCount] = {
     {10200, 795, 10050, 60},  {11010, 795, 10860, 255}, {11820, 795, 11670, 60},  {12645, 795, 12495, 255},
     {13455, 690, 13200, 60},  {14160, 690, 13905, 255},
 };
-
-QString categoryCaption(int i)
-{
-    const std::string_view c = CostCategories[static_cast<std::size_t>(i)];
-    return QString::fromUtf8(c.data(), static_cast<int>(c.size()));
-}
 
 }  // namespace
 
@@ -73,20 +51,20 @@ void CustomerSummaryByCategory::buildTitleBlock(Section& h)
 {
     h.setHeight(1380).setRepeatOnEveryPage();
     h.addTextBox(QStringLiteral("txt公司名稱"), {90, 0, 14760, 540}).setFont(kTitleFace, 20).setAlign(Align::Center);
-    h.addLabel(QStringLiteral("Label1"), {0, 0, 2190, 540}, s("成本分析"))
+    h.addLabel(QStringLiteral("Label1"), {0, 0, 2190, 540}, utf8("成本分析"))
         .setFont(kTitleFace, 18).setAlign(Align::Center).setBorder().setVisible(false);
-    h.addLabel(QStringLiteral("lbl工單日期"), {90, 630, 1065, 315}, s("工單日期："));
+    h.addLabel(QStringLiteral("lbl工單日期"), {90, 630, 1065, 315}, utf8("工單日期："));
     h.addTextBox(QStringLiteral("txt日期1"), {1140, 630, 840, 315}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("lbl工單日期1"), {1980, 630, 255, 315}, s("～")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("lbl工單日期1"), {1980, 630, 255, 315}, utf8("～")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("txt日期2"), {2235, 630, 840, 315}).setAlign(Align::Center).setFormat("###/##/##");
-    h.addLabel(QStringLiteral("Label29"), {13380, 630, 1050, 360}, s("頁       次：")).setAlign(Align::Center);
+    h.addLabel(QStringLiteral("Label29"), {13380, 630, 1050, 360}, utf8("頁       次：")).setAlign(Align::Center);
     h.addTextBox(QStringLiteral("fld頁次"), {14385, 630, 465, 360}).setAlign(Align::Center);
     h.addLine(QStringLiteral("Line21"), 90, 960, 14850, 960).setWeight(3);
 
     struct Caption { QString text; int left; int width; };
     const Caption captions[] = {
-        {s("客　戶"), 90, 840},    {s("總   價"), 960, 795},  {s("成   本"), 1785, 930},
-        {s("毛    利"), 2745, 990}, {spaced(s("加工名稱"), 30), 3780, 11070},
+        {utf8("客　戶"), 90, 840},    {utf8("總   價"), 960, 795},  {utf8("成   本"), 1785, 930},
+        {utf8("毛    利"), 2745, 990}, {spaced(utf8("加工名稱"), 30), 3780, 11070},
     };
     int n = 0;
     for (const Caption& c : captions) {
@@ -104,7 +82,7 @@ void CustomerSummaryByCategory::buildDetail(Section& d)
         .setFormat("#,##0").setColor(kBlue).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txtSUM"), {1785, 45, 930, 315}, QStringLiteral("SUM"))
         .setFormat("#,##0").setColor(kPurple).setAlign(Align::Right);
-    d.addTextBox(QStringLiteral("txt利潤"), {2745, 45, 990, 315}, s("利潤"))
+    d.addTextBox(QStringLiteral("txt利潤"), {2745, 45, 990, 315}, utf8("利潤"))
         .setFormat("#,##0").setColor(kRed).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txtCUST"), {90, 375, 840, 315}, QStringLiteral("CUST"));
     for (int i = 0; i < kCostCategoryCount; ++i) {
@@ -120,24 +98,24 @@ void CustomerSummaryByCategory::buildTotals(Section& f)
 {
     f.setHeight(1185);
     f.addLine(QStringLiteral("Line8"), 90, 0, 14850, 0).setWeight(3);
-    f.addLabel(QStringLiteral("Label46"), {90, 105, 1290, 360}, s("加工合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label46"), {90, 105, 1290, 360}, utf8("加工合計：")).setFontSize(12);
     for (int i = 0; i < kCostCategoryCount; ++i) {
         const CategoryColumn& c = kColumns[i];
         f.addTextBox(categoryTotalName(i), {c.totalLeft, c.totalTop, 945, 315}).setColor(kOrange).setAlign(Align::Right);
     }
     f.addLine(QStringLiteral("Line9"), 90, 540, 14850, 540);
-    f.addLabel(QStringLiteral("Label71"), {90, 615, 780, 360}, s("筆數：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label71"), {90, 615, 780, 360}, utf8("筆數：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txt筆數"), {855, 615, 870, 360}).setFontSize(12);
-    f.addLabel(QStringLiteral("Label48"), {3585, 615, 1260, 360}, s("總價合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label48"), {3585, 615, 1260, 360}, utf8("總價合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txtAMT_S"), {4830, 615, 1260, 360}, QStringLiteral("AMT1"))
         .setFontSize(12).setFormat("#,##0").setColor(kBlue).setAlign(Align::Right)
         .setSummary(report::SummaryFunction::Sum, kGroup);
-    f.addLabel(QStringLiteral("Label49"), {7965, 615, 1260, 360}, s("成本合計：")).setFontSize(12);
+    f.addLabel(QStringLiteral("Label49"), {7965, 615, 1260, 360}, utf8("成本合計：")).setFontSize(12);
     f.addTextBox(QStringLiteral("txtSUM_S"), {9210, 615, 1260, 360}, QStringLiteral("SUM"))
         .setFontSize(12).setFormat("#,##0").setColor(kPurple).setAlign(Align::Right)
         .setSummary(report::SummaryFunction::Sum, kGroup);
-    f.addLabel(QStringLiteral("Label50"), {12330, 615, 1260, 360}, s("利潤合計：")).setFontSize(12);
-    f.addTextBox(QStringLiteral("txt利潤_S"), {13575, 615, 1260, 360}, s("利潤"))
+    f.addLabel(QStringLiteral("Label50"), {12330, 615, 1260, 360}, utf8("利潤合計：")).setFontSize(12);
+    f.addTextBox(QStringLiteral("txt利潤_S"), {13575, 615, 1260, 360}, utf8("利潤"))
         .setFontSize(12).setFormat("#,##0").setColor(kRed).setAlign(Align::Right)
         .setSummary(report::SummaryFunction::Sum, kGroup);
     f.addLine(QStringLiteral("Line10"), 90, 1065, 14850, 1065).setWeight(3);
@@ -191,8 +169,8 @@ void CustomerSummaryByCategory::format(Section& section, const report::FormatInf
         ++customerCount_;
     } else if (section.name() == QLatin1String("GroupFooter1")) {
         for (int i = 0; i < kCostCategoryCount; ++i)
-            textBox(categoryTotalName(i)).setText(categoryTotalText(categoryTotals_[static_cast<std::size_t>(i)]));
-        textBox(s("txt筆數")).setText(values::plainNumber(customerCount_));
+            textBox(categoryTotalName(i)).setText(amountText(categoryTotals_[static_cast<std::size_t>(i)]));
+        textBox(utf8("txt筆數")).setText(values::plainNumber(customerCount_));
         customerCount_ = 0;
     }
 }

@@ -1,15 +1,11 @@
 #include "reports/vendor_subreports/vendor_list.h"
 
 #include "query/payable_confirmation.h"
+#include "reports/frame/layout_style.h"
 #include "startup/shared_values.h"
 #include "startup/format_amount.h"
 
 namespace kelvora::reports {
-
-namespace {
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-}  // namespace
 
 query::SqlText vendorListSelection(const std::string& po)
 {
