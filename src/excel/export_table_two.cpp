@@ -4,6 +4,7 @@
 #include "excel/gross_margin.h"
 #include "excel/table_two_sheet.h"
 #include "excel/table_two_texts.h"
+#include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
 #include "platform/values/value_text.h"
 #include "query/payable_confirmation.h"
@@ -36,14 +37,7 @@ VendorFields vendorFields(const db::Recordset& vendors)
 
 query::SqlText Table2Selection()
 {
-    query::ClauseOptions options;
-    options.capitalCodeAnd = true;
-    query::SqlText sql;
-    sql += "select * ";
-    sql += "from [Kelvora] ";
-    sql += query::CriteriaClause(options);
-    sql += pagedBySalesperson() ? " order by EMPNO, PO " : " order by PO ";
-    return sql;
+    return WorkOrderSelection(pagedBySalesperson() ? " order by EMPNO, PO " : " order by PO ");
 }
 
 Table2Writer::Table2Writer(sheet::Worksheet& excel, ExportState& state, VendorSource vendors)

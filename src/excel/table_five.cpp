@@ -2,6 +2,8 @@
 
 #include "excel/cell_formats.h"
 #include "excel/gross_margin.h"
+#include "excel/sheet_header.h"
+#include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
 #include "platform/values/value_text.h"
 #include "startup/roc_dates.h"
@@ -30,41 +32,19 @@ constexpr std::array<Table5Column, 8> Columns{{
 }};
 
 constexpr const char* LastColumn = "H";
-constexpr const char* TitleFace = "標楷體";
 
 constexpr std::array<const char*, 7> FieldNames{"PO", "SNAME", "DESC", "QTY", "AMT1", "SUM", "利潤"};
 enum Field { Po, ShortName, Desc, Qty, Amount, Cost, Profit };
 
 MarginBase sharedMarginBase() { return marginBase(startup::shared().ProfitPercentOption); }
 
-void setTitleFont(sheet::Worksheet& excel, const std::string& cell, double size)
-{
-    sheet::RangeFont font = excel.range(cell).font();
-    font.setName(TitleFace);
-    font.setSize(size);
-    font.setBold(true);
-}
-
 }  // namespace
 
-query::SqlText Table5Selection()
-{
-    query::ClauseOptions options;
-    options.capitalCodeAnd = true;
-    query::SqlText sql;
-    sql += "select * ";
-    sql += "from [Kelvora] ";
-    sql += query::CriteriaClause(options);
-    sql += " order by PO ";
-    return sql;
-}
+query::SqlText Table5Selection() { return WorkOrderSelection(" order by PO "); }
 
 std::string Table5DateCaption(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
 {
-    if (settings.UseCompletionDate == "1") return "完工日期：";
-    if (settings.UseDeliveryDate == "1") return "送貨日期：";
-    if (criteria.DateRangeOption == 1) return "結案日期：";
-    return "工單日期：";
+    return PeriodCaption(criteria, settings);
 }
 
 void SetTable5Columns(sheet::Worksheet& excel)
@@ -73,28 +53,18 @@ void SetTable5Columns(sheet::Worksheet& excel)
         const std::string letters = std::string(column.letter) + ":" + column.letter;
         excel.columns(letters).setColumnWidth(column.width);
     }
-    excel.cells().select();
-    excel.selection().setRowHeight(20);
-    excel.selection().setVerticalAlignment(sheet::VAlign::Center);
+    setSheetRowFormats(excel);
 }
 
 void WriteTable5Header(sheet::Worksheet& excel, ExportState& state)
 {
-    state.PageNo += 1;
-    for (int i = 0; i < kTable5HeaderRows; ++i) {
-        state.HeaderRanges[i] = rowRangeAddress("A", LastColumn, state.HeaderRows[i]);
-        state.HeaderCells[i] = cellAddress("A", state.HeaderRows[i]);
-    }
+    beginHeaderRows(state, kTable5HeaderRows, LastColumn);
     const startup::SharedValues& settings = startup::shared();
     const query::QueryCriteria& criteria = query::criteria();
     const auto& rows = state.HeaderRows;
 
     // Title: the company name, whether or not the printed reports leave it out.
-    excel.range(state.HeaderRanges[0]).select();
-    MergeCenter(excel);
-    excel.rows(rows[0]).setRowHeight(23);
-    writePlainText(excel, state.HeaderCells[0], settings.CompanyName);
-    setTitleFont(excel, state.HeaderCells[0], 20);
+    writeTitleRow(excel, state, settings.CompanyName);
 
     excel.range(state.HeaderRanges[1]).select();
     MergeCenter(excel);
@@ -105,9 +75,7 @@ void WriteTable5Header(sheet::Worksheet& excel, ExportState& state)
     MergeLeft(excel);
     writePlainText(excel, cellAddress("G", rows[2]), "頁　　次：" + values::plainNumber(state.PageNo));
 
-    writePlainText(excel, cellAddress("A", rows[3]),
-                   Table5DateCaption(criteria, settings) + values::formatText(criteria.RangeFrom, "###/##/##") +
-                       " ～ " + values::formatText(criteria.RangeTo, "###/##/##"));
+    writePlainText(excel, cellAddress("A", rows[3]), PeriodText(criteria, settings, " ～ "));
     writePlainText(excel, cellAddress("D", rows[3]), "毛利％：" + criteria.ProfitFrom + " ～ " + criteria.ProfitTo);
     excel.range(rowRangeAddress("G", "H", rows[3])).select();
     MergeLeft(excel);

@@ -1,6 +1,7 @@
 #include "excel/table_three.h"
 
 #include "excel/cell_formats.h"
+#include "excel/sheet_header.h"
 
 namespace kelvora::excel {
 
@@ -15,9 +16,7 @@ void SetTable3Columns(sheet::Worksheet& excel)
     excel.columns("A:A").setColumnWidth(2);
     excel.columns("B:C").setColumnWidth(7);
     excel.columns("D:U").setColumnWidth(6);
-    excel.cells().select();
-    excel.selection().setRowHeight(20);
-    excel.selection().setVerticalAlignment(sheet::VAlign::Center);
+    setSheetRowFormats(excel);
     excel.selection().font().setSize(10);
 }
 

@@ -1,6 +1,7 @@
 #include "excel/table_three_one.h"
 
 #include "excel/cell_formats.h"
+#include "excel/sheet_header.h"
 
 namespace kelvora::excel {
 
@@ -16,9 +17,7 @@ void SetTable3_1Columns(sheet::Worksheet& excel)
     excel.columns("B:C").setColumnWidth(7);
     excel.columns("D:U").setColumnWidth(6);
     excel.columns("V:AA").setColumnWidth(7);
-    excel.cells().select();
-    excel.selection().setRowHeight(20);
-    excel.selection().setVerticalAlignment(sheet::VAlign::Center);
+    setSheetRowFormats(excel);
     excel.selection().font().setSize(10);
 }
 

@@ -1,6 +1,8 @@
 #include "excel/table_three_parts.h"
 
 #include "excel/cell_formats.h"
+#include "excel/sheet_header.h"
+#include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
 #include "platform/values/value_text.h"
 #include "startup/format_amount.h"
@@ -9,9 +11,7 @@ namespace kelvora::excel {
 
 namespace {
 
-constexpr const char* TitleFace = "標楷體";
 constexpr const char* AmountMask = "###,###,##0";
-constexpr const char* DateMask = "###/##/##";
 
 // The work-order number is bound as a parameter; purchases never count
 // under a category.
@@ -46,17 +46,7 @@ std::string columnLetters(int column)
 
 std::string categoryColumn(int k) { return columnLetters(8 + k); }
 
-query::SqlText Table3Selection()
-{
-    query::ClauseOptions options;
-    options.capitalCodeAnd = true;
-    query::SqlText sql;
-    sql += "select * ";
-    sql += "from [Kelvora] ";
-    sql += query::CriteriaClause(options);
-    sql += " order by PO ";
-    return sql;
-}
+query::SqlText Table3Selection() { return WorkOrderSelection(" order by PO "); }
 
 CategoryCostQuery::CategoryCostQuery(db::Connection& connection) : statement_(connection.prepare(CategoryStatement))
 {
@@ -127,11 +117,7 @@ void addToTotals(ExportState& state, const WorkOrderAmounts& amounts)
 
 void beginTable3Header(ExportState& state, std::string_view lastColumn)
 {
-    state.PageNo += 1;
-    for (int i = 0; i < kTable3HeaderRows; ++i) {
-        state.HeaderRanges[i] = rowRangeAddress("A", lastColumn, state.HeaderRows[i]);
-        state.HeaderCells[i] = cellAddress("A", state.HeaderRows[i]);
-    }
+    beginHeaderRows(state, kTable3HeaderRows, lastColumn);
 }
 
 std::string Table3Title(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
@@ -141,19 +127,12 @@ std::string Table3Title(const query::QueryCriteria& criteria, const startup::Sha
 
 std::string Table3PeriodText(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
 {
-    std::string caption;
-    if (settings.UseCompletionDate == "1") caption = "完工日期：";
-    else if (settings.UseDeliveryDate == "1") caption = "送貨日期：";
-    else if (criteria.DateRangeOption == 1) caption = "結案日期：";
-    else caption = "工單日期：";
-    return caption + values::formatText(criteria.RangeFrom, DateMask) + "～" +
-           values::formatText(criteria.RangeTo, DateMask);
+    return PeriodText(criteria, settings, "～");
 }
 
 std::string Table3ProfitText(const query::QueryCriteria& criteria)
 {
-    const char* caption = criteria.ProfitAsAmount == 1 ? "毛利金額：" : "毛利(％)：";
-    return caption + criteria.ProfitFrom + "～" + criteria.ProfitTo;
+    return ProfitBoundsText(criteria);
 }
 
 std::string Table3PageText(int pageNo) { return "頁       次：" + values::plainNumber(pageNo); }
@@ -163,17 +142,9 @@ void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state,
 {
     const query::QueryCriteria& criteria = query::criteria();
     const startup::SharedValues& settings = startup::shared();
-    const int h0 = state.HeaderRows[0];
     const int h1 = state.HeaderRows[1];
 
-    excel.range(state.HeaderRanges[0]).select();
-    MergeCenter(excel);
-    excel.rows(h0).setRowHeight(23);
-    writePlainText(excel, state.HeaderCells[0], Table3Title(criteria, settings));
-    sheet::RangeFont font = excel.range(state.HeaderCells[0]).font();
-    font.setName(TitleFace);
-    font.setSize(20);
-    font.setBold(true);
+    writeTitleRow(excel, state, Table3Title(criteria, settings));
 
     excel.range(rowRangeAddress("A", "D", h1)).select();
     MergeLeft(excel);

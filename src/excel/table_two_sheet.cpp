@@ -1,7 +1,7 @@
 #include "excel/table_two_sheet.h"
 
 #include "excel/cell_formats.h"
-#include "excel/table_five.h"
+#include "excel/sheet_header.h"
 #include "excel/table_two_cursor.h"
 #include "platform/values/value_text.h"
 
@@ -61,14 +61,12 @@ std::string Table2Title(const query::QueryCriteria& criteria, const startup::Sha
 
 std::string Table2DateText(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
 {
-    return Table5DateCaption(criteria, settings) + values::formatText(criteria.RangeFrom, "###/##/##") + "～" +
-           values::formatText(criteria.RangeTo, "###/##/##");
+    return PeriodText(criteria, settings, "～");
 }
 
 std::string Table2ProfitText(const query::QueryCriteria& criteria)
 {
-    const char* caption = criteria.ProfitAsAmount == 1 ? "毛利金額：" : "毛利(％)：";
-    return caption + criteria.ProfitFrom + "～" + criteria.ProfitTo;
+    return ProfitBoundsText(criteria);
 }
 
 double Table2OverallMargin(double totalAmount, double totalCost, double totalProfit,
@@ -83,32 +81,18 @@ void SetTable2Columns(sheet::Worksheet& excel)
 {
     for (const ColumnWidth& w : Widths) excel.columns(w.letters).setColumnWidth(w.width);
     excel.columns("P:P").setColumnWidth(5);
-    excel.cells().select();
-    excel.selection().setRowHeight(20);
-    excel.selection().setVerticalAlignment(sheet::VAlign::Center);
+    setSheetRowFormats(excel);
     excel.selection().font().setSize(10);
 }
 
 void WriteTable2Header(sheet::Worksheet& excel, ExportState& state)
 {
-    state.PageNo += 1;
+    beginHeaderRows(state, kTable2HeaderRows, kTable2LastColumn);
     const startup::SharedValues& settings = startup::shared();
     const query::QueryCriteria& criteria = query::criteria();
-    for (int i = 0; i < kTable2HeaderRows; ++i) {
-        state.HeaderRanges[i] = rowRangeAddress("A", kTable2LastColumn, state.HeaderRows[i]);
-        state.HeaderCells[i] = cellAddress("A", state.HeaderRows[i]);
-    }
 
     // The title.
-    const int title = state.HeaderRows[0];
-    excel.range(state.HeaderRanges[0]).select();
-    MergeCenter(excel);
-    excel.rows(title).setRowHeight(23);
-    sheet::RangeFont font = excel.range(state.HeaderCells[0]).font();
-    font.setName("標楷體");
-    font.setSize(20);
-    font.setBold(true);
-    writePlainText(excel, state.HeaderCells[0], Table2Title(criteria, settings));
+    writeTitleRow(excel, state, Table2Title(criteria, settings));
 
     // Salesperson, period, profit range, page number.
     const int second = state.HeaderRows[1];

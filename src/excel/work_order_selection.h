@@ -1,0 +1,15 @@
+#pragma once
+// The selection of work orders every table export reads: "select * " +
+// "from [Kelvora] " + the criteria clause over the shared query criteria
+// and settings (its product-code piece opened by " And (CODE between "),
+// then the table's ordering.
+#include "query/criteria_clause.h"
+
+#include <string_view>
+
+namespace kelvora::excel {
+
+// orderBy is the tail as the table writes it, such as " order by PO ".
+query::SqlText WorkOrderSelection(std::string_view orderBy);
+
+}  // namespace kelvora::excel
