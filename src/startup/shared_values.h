@@ -78,6 +78,8 @@ struct SharedValues {
     std::string GridSelBackColor;     // selected cell back colour
     std::string GridSelForeColor;     // selected cell fore colour
     std::string GridLineColor;        // grid lines
+    // Sets the seven colours above to the program's fixed picker colours.
+    void setPickerGridColours();
 
     // --- Rights -------------------------------------------------------------
     // The signed-on user is the administrator (names equal, case-sensitive).

@@ -32,13 +32,7 @@ void InitializeSystem(int mode, const StartupContext& context)
         values.ExcelFolder = context.location.home.empty() ? values.ProgramFolder
                                                             : withTrailingSlash(context.location.home);
 
-    values.GridBackColorBkg = "12632064";
-    values.GridBackColor = "15728381";
-    values.GridHeaderBackColor = "14221312";
-    values.GridHeaderForeColor = "16777215";
-    values.GridSelBackColor = "16747326";
-    values.GridSelForeColor = "16777215";
-    values.GridLineColor = "4868863";
+    values.setPickerGridColours();
 }
 
 StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window)

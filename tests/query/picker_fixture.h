@@ -23,13 +23,7 @@ protected:
         sv.ConnectionString = db_.connectionString();
         sv.CurrentUserName = sv.AdminUserName = "admin";
         sv.CostRightsLoaded = true;
-        sv.GridBackColorBkg = "12632064";
-        sv.GridBackColor = "15728381";
-        sv.GridHeaderBackColor = "14221312";
-        sv.GridHeaderForeColor = "16777215";
-        sv.GridSelBackColor = "16747326";
-        sv.GridSelForeColor = "16777215";
-        sv.GridLineColor = "4868863";
+        sv.setPickerGridColours();
     }
     void TearDown() override
     {
