@@ -31,30 +31,12 @@ public:
         return *this;
     }
     // A quoted text value: 'value' or ?.
-    Writer& text(const std::string& value)
-    {
-        if (style_ == ValueStyle::Literals) {
-            out_.text += db::quoteLiteral(value);
-        } else {
-            out_.text += '?';
-            out_.params.emplace_back(value);
-        }
-        return *this;
-    }
+    Writer& text(const std::string& value) { return put(db::quoteLiteral(value), value); }
     // A like pattern with "%" on both sides: '%value%' or ?. A "%" or "_" in
     // the value stays a wildcard.
     Writer& contains(const std::string& value) { return text("%" + value + "%"); }
     // A plain number.
-    Writer& number(double value)
-    {
-        if (style_ == ValueStyle::Literals) {
-            out_.text += values::plainNumber(value);
-        } else {
-            out_.text += '?';
-            out_.params.emplace_back(value);
-        }
-        return *this;
-    }
+    Writer& number(double value) { return put(values::plainNumber(value), value); }
     Writer& append(const SqlText& more)
     {
         out_ += more;
@@ -63,6 +45,18 @@ public:
     SqlText take() { return std::move(out_); }
 
 private:
+    // The value as its literal, or as ? with the value bound.
+    Writer& put(const std::string& literal, db::Value value)
+    {
+        if (style_ == ValueStyle::Literals) {
+            out_.text += literal;
+        } else {
+            out_.text += '?';
+            out_.params.push_back(std::move(value));
+        }
+        return *this;
+    }
+
     ValueStyle style_;
     SqlText out_;
 };
