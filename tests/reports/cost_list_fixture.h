@@ -4,61 +4,28 @@
 // at it, and a run of the output run that lays the chosen list out into
 // its page model (instead of showing it).
 #include "platform/db/connection.h"
-#include "platform/os/clock.h"
-#include "platform/report/report.h"
-#include "platform/ui/user_messages.h"
 #include "query/criteria_from_screen.h"
-#include "query/output_registry.h"
-#include "query/output_run.h"
-#include "query/query_criteria.h"
+#include "report_run_fixture.h"
 #include "reports/kelvora/rpt_kelvora.h"
 #include "reports/kelvora2/rpt_kelvora2.h"
-#include "startup/shared_values.h"
-#include "support/temp_database.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace kelvora::reports::fixture {
 
-inline constexpr const char* kStation = "PC1\\ann";
-
-class FakeScreen : public query::QueryScreen {
-public:
-    query::ScreenState s;
-    query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
-
-class CostListFixture : public ::testing::Test {
+class CostListFixture : public ReportRunFixture {
 protected:
     void SetUp() override
     {
-        startup::resetShared();
-        query::resetCriteria();
-        auto& sv = startup::shared();
-        sv.ConnectionString = db.connectionString();
-        sv.WorkstationId = kStation;
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
-        sv.ProfitPercentOption = "1";
+        ReportRunFixture::SetUp();
         db.exec("insert into COMPANY (COMPANY) values ('Kelvora Print');"
                 "insert into CUST (ID, SNAME) values ('C1', 'Acme');"
                 "insert into EMPLOYEE (ID, NAME) values ('S1', 'Ann'), ('S1B', 'Ann'), ('S2', 'Bob');");
         screen.s.reportChoice = query::choice::CostList1;
     }
-    void TearDown() override
-    {
-        query::OutputRegistry::instance().clear();
-        startup::resetShared();
-        query::resetCriteria();
-    }
-
     // A work order every empty filter selects; amounts as SQL literals.
     void order(const std::string& po, const std::string& empNo, double amt1, const std::string& cost,
                const std::string& qty = "1", const std::string& rem = "null", const std::string& invoice = "'INV-1'")
@@ -90,12 +57,6 @@ protected:
         if (!report) throw std::runtime_error("no report was opened");
         return report->pageModel();
     }
-
-    kelvora::test::TempDatabase db;
-    ui::ScopedRecordedMessages messages;
-    os::ScopedFixedClock clock{QDate(2024, 12, 14)};
-    FakeScreen screen;
-    std::unique_ptr<report::Report> report;
 };
 
 // Texts of a control on a page whose box starts inside [left, right).

@@ -4,34 +4,15 @@
 // a temporary database, the shared values pointing at it, and a run of the
 // output run that lays the chosen layout out into its page model (instead of
 // showing it).
-#include "platform/os/clock.h"
-#include "platform/report/report.h"
-#include "platform/ui/user_messages.h"
-#include "query/output_registry.h"
-#include "query/output_run.h"
-#include "query/query_criteria.h"
-#include "startup/shared_values.h"
-#include "support/temp_database.h"
+#include "report_run_fixture.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace kelvora::reports::layouts {
-
-inline constexpr const char* kStation = "PC1\\ann";
-
-class FakeScreen : public query::QueryScreen {
-public:
-    query::ScreenState s;
-    query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
 
 // A work order of the fixture; every empty filter selects it.
 struct Order {
@@ -50,29 +31,15 @@ struct Order {
     std::string closed = "";   // 結案日期
 };
 
-class LayoutFixture : public ::testing::Test {
+class LayoutFixture : public ReportRunFixture {
 protected:
     void SetUp() override
     {
-        startup::resetShared();
-        query::resetCriteria();
-        auto& sv = startup::shared();
-        sv.ConnectionString = db.connectionString();
-        sv.WorkstationId = kStation;
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
-        sv.ProfitPercentOption = "1";
+        ReportRunFixture::SetUp();
         db.exec("insert into COMPANY (COMPANY) values ('Kelvora Print');"
                 "insert into CUST (ID, SNAME) values ('C1', 'Acme'), ('C2', 'Best'), ('C3', 'Cole');"
                 "insert into EMPLOYEE (ID, NAME) values ('S1', 'Ann'), ('S2', 'Bob');");
     }
-    void TearDown() override
-    {
-        query::OutputRegistry::instance().clear();
-        startup::resetShared();
-        query::resetCriteria();
-    }
-
     void order(const Order& o)
     {
         db.exec("insert into PWORK (PO, KIND, ODATE, CUST, EMPNO, [DESC], CODE, QTY, PRICE, AMT, AMT1, COST, FDATE, "
@@ -124,12 +91,6 @@ protected:
         report->writePdf(path);
         EXPECT_GT(QFileInfo(path).size(), 1000);
     }
-
-    kelvora::test::TempDatabase db;
-    ui::ScopedRecordedMessages messages;
-    os::ScopedFixedClock clock{QDate(2024, 12, 14)};
-    FakeScreen screen;
-    std::unique_ptr<report::Report> report;
 };
 
 inline QString q(const char* text) { return QString::fromUtf8(text); }

@@ -10,6 +10,7 @@
 #include "query/query_criteria.h"
 #include "reports/kelvora/rpt_kelvora.h"
 #include "reports/kelvora2/rpt_kelvora2.h"
+#include "report_run_fixture.h"
 #include "sample_database.h"
 #include "startup/shared_values.h"
 
@@ -20,15 +21,6 @@
 
 namespace kelvora::reports {
 namespace {
-
-class FakeScreen : public query::QueryScreen {
-public:
-    query::ScreenState s;
-    query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
 
 TEST(SampleData, CostListWithVendorsOverTheSamplePrintShop)
 {
