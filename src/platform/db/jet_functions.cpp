@@ -92,23 +92,16 @@ void jetConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     else resultText(ctx, out);
 }
 
-void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Left and Right: the first or the last n characters.
+template <bool FromLeft>
+void jetSide(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     long long n;
     if (!wholeArg(ctx, argv[1], n)) return;
     if (n < 0) return sqlite3_result_error(ctx, kInvalidCall, -1);
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const std::string s = textOf(argv[0]);
-    resultText(ctx, s.substr(0, charOffset(s, n)));
-}
-
-void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    long long n;
-    if (!wholeArg(ctx, argv[1], n)) return;
-    if (n < 0) return sqlite3_result_error(ctx, kInvalidCall, -1);
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    const std::string s = textOf(argv[0]);
+    if (FromLeft) return resultText(ctx, s.substr(0, charOffset(s, n)));
     const long long count = charCount(s);
     resultText(ctx, n >= count ? s : s.substr(charOffset(s, count - n)));
 }
@@ -258,8 +251,8 @@ struct Definition {
 
 const Definition kFunctions[] = {
     {"jet_concat", -1, jetConcat},
-    {"jet_left", 2, jetLeft},   // left(): see jet_dialect.cpp
-    {"jet_right", 2, jetRight},
+    {"jet_left", 2, jetSide<true>},   // left(): see jet_dialect.cpp
+    {"jet_right", 2, jetSide<false>},
     {"mid", 2, jetMid},
     {"mid", 3, jetMid},
     {"val", 1, jetVal},
