@@ -3,6 +3,7 @@
 // must leave the old workbook as it was.
 #include "excel/export_fixture.h"
 #include "excel/export_run.h"
+#include "excel/saved_workbook.h"
 #include "excel/table_five.h"
 #include "platform/os/clock.h"
 #include "platform/sheet/sheet_error.h"
@@ -10,14 +11,10 @@
 #include "support/temp_database.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace kelvora::excel {
@@ -25,13 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test::readFile;
 
 class ExportRun : public ::testing::Test {
 protected:
@@ -59,7 +50,7 @@ protected:
                 "', 'P1', " + std::to_string(qty) + ", " + std::to_string(amt1) + ", " + std::to_string(cost) +
                 ", '')");
     }
-    void writeOldWorkbook() { std::ofstream(state.ExcelFilePath) << "old workbook"; }
+    void writeOldWorkbook() { test::writeOldWorkbook(state.ExcelFilePath); }
 
     kelvora::test::TempDatabase db;
     std::string folder;
@@ -100,13 +91,8 @@ TEST_F(ExportRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     for (const auto& entry : fs::directory_iterator(folder)) files += entry.path().extension() != ".mdb";
     EXPECT_EQ(files, 1);
 
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KELVORA_SOURCE_DIR "/tests/excel/read_workbook.py"),
-                  QString::fromStdString(state.ExcelFilePath)});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonObject book = test::readWorkbook(state.ExcelFilePath);
+    ASSERT_FALSE(book.isEmpty()) << "the reader could not open the workbook";
     const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
     auto value = [&](const char* cell) { return cells.value(QString::fromLatin1(cell)).toObject().value(QStringLiteral("value")); };
 
@@ -153,12 +139,7 @@ TEST_F(ExportRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     EXPECT_EQ(book.value(QStringLiteral("default_row_height")).toDouble(), 20);
 
     // Portrait A4, one centimetre margins, header and footer margins of 0.
-    EXPECT_NE(book.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
-    EXPECT_EQ(book.value(QStringLiteral("paper")).toString().toInt() + book.value(QStringLiteral("paper")).toInt(), 9);
-    const QJsonArray margins = book.value(QStringLiteral("margins")).toArray();
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(margins[i].toDouble(), 0.393700787401575, 1e-9);
-    EXPECT_EQ(margins[4].toDouble(), 0);
-    EXPECT_EQ(margins[5].toDouble(), 0);
+    test::expectA4OneCentimetreMargins(book, false);
 }
 
 TEST_F(ExportRun, AFailingSaveShowsTheTableErrorAndKeepsTheOldWorkbook)

@@ -2,42 +2,23 @@
 // read back by a spreadsheet reader, the table the company name chooses,
 // and a failing payables query that keeps the old workbook.
 #include "excel/table_choice.h"
+#include "excel/saved_workbook.h"
 #include "excel/table_three_fixture.h"
 #include "platform/ui/user_messages.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kelvora::excel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// The saved workbook as the reader script sees it.
-QJsonObject readWorkbook(const std::string& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KELVORA_SOURCE_DIR "/tests/excel/read_workbook.py"),
-                                                      QString::fromStdString(path)});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+using test::readFile;
+using test::readWorkbook;
 
 class TableThreeRun : public ::testing::Test {
 protected:
@@ -52,7 +33,7 @@ protected:
         query::resetCriteria();
         startup::resetShared();
     }
-    void writeOldWorkbook() { std::ofstream(state.ExcelFilePath) << "old workbook"; }
+    void writeOldWorkbook() { test::writeOldWorkbook(state.ExcelFilePath); }
 
     test::Table3Database data;
     ExportState state;
@@ -114,12 +95,7 @@ TEST_F(TableThreeRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     EXPECT_EQ(book.value(QStringLiteral("default_row_height")).toDouble(), 20);
 
     // Landscape A4, one centimetre margins, header and footer margins of 0.
-    EXPECT_EQ(book.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
-    EXPECT_EQ(book.value(QStringLiteral("paper")).toString().toInt() + book.value(QStringLiteral("paper")).toInt(), 9);
-    const QJsonArray margins = book.value(QStringLiteral("margins")).toArray();
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(margins[i].toDouble(), 0.393700787401575, 1e-9);
-    EXPECT_EQ(margins[4].toDouble(), 0);
-    EXPECT_EQ(margins[5].toDouble(), 0);
+    test::expectA4OneCentimetreMargins(book, true);
 }
 
 TEST_F(TableThreeRun, TheCompanyNameChoosesTableThreeOrThreeOne)

@@ -6,6 +6,7 @@
 #include "excel/export_dialog.h"
 #include "excel/export_run.h"
 #include "excel/export_table_two.h"
+#include "excel/saved_workbook.h"
 #include "excel/table_two_fixture.h"
 #include "platform/os/clock.h"
 #include "platform/ui/user_messages.h"
@@ -17,17 +18,13 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace kelvora::excel {
 namespace {
@@ -35,15 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The saved workbook as the spreadsheet reader of the export tests sees it.
-QJsonObject readBack(const std::string& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KELVORA_SOURCE_DIR "/tests/excel/read_workbook.py"), QString::fromStdString(path)});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+QJsonObject readBack(const std::string& path) { return test::readWorkbook(path); }
 
 class Table2Export : public ::testing::Test {
 protected:
@@ -138,12 +127,7 @@ TEST_F(Table2Export, WritesTheWorkbookInWorkOrderOrder)
     EXPECT_EQ(book.value(QStringLiteral("max_row")).toInt(), 12);
 
     // Landscape A4, one centimetre margins, header and footer margins of 0.
-    EXPECT_EQ(book.value(QStringLiteral("orientation")).toString(), QStringLiteral("landscape"));
-    EXPECT_EQ(book.value(QStringLiteral("paper")).toString().toInt() + book.value(QStringLiteral("paper")).toInt(), 9);
-    const QJsonArray margins = book.value(QStringLiteral("margins")).toArray();
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(margins[i].toDouble(), 0.393700787401575, 1e-9);
-    EXPECT_EQ(margins[4].toDouble(), 0);
-    EXPECT_EQ(margins[5].toDouble(), 0);
+    test::expectA4OneCentimetreMargins(book, true);
     const QJsonObject widths = book.value(QStringLiteral("widths")).toObject();
     EXPECT_NEAR(widths.value(QStringLiteral("D")).toDouble(), 28, 1);
 }
@@ -171,13 +155,8 @@ TEST_F(Table2Export, PagedBySalespersonInSalespersonOrder)
 
 TEST_F(Table2Export, NoDataAndFailures)
 {
-    std::ofstream(state.ExcelFilePath) << "old workbook";
-    auto oldFile = [&] {
-        std::ifstream in(state.ExcelFilePath);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    };
+    test::writeOldWorkbook(state.ExcelFilePath);
+    auto oldFile = [&] { return test::readFile(state.ExcelFilePath); };
     query::criteria().PoFrom = "X";
     EXPECT_EQ(ExportTable2(state), ExportOutcome::NoData);
     ASSERT_EQ(messages.messages.size(), 1u);
