@@ -2,9 +2,8 @@
 // Shared set-up of the export tests: the program's criteria and settings
 // as the main window leaves them for report choice 4 (every work order
 // matches), and work-order rows for a recordset or a database.
+#include "excel/export_criteria.h"
 #include "platform/db/recordset.h"
-#include "query/query_criteria.h"
-#include "startup/shared_values.h"
 
 #include <string>
 #include <vector>
@@ -13,24 +12,7 @@ namespace kelvora::excel::test {
 
 // Criteria of an unrestricted run of report choice 4; settings of an
 // administrator, margins on cost.
-inline void resetForBriefList()
-{
-    query::resetCriteria();
-    startup::resetShared();
-    query::QueryCriteria& c = query::criteria();
-    c.ReportChoice = query::choice::Brief;
-    c.OutputMode = query::Output::Excel;
-    c.PoTo = query::TenZ;
-    c.CodeTo = query::FifteenZ;
-    c.RangeTo = "9999999";
-    c.DateRangeOption = 2;
-    c.OnlyCompleted = 1;
-    startup::SharedValues& s = startup::shared();
-    s.CurrentUserName = s.AdminUserName = "admin";
-    s.CompanyName = "宏遠印刷股份有限公司";
-    s.ProfitPercentOption = "0";
-    s.ExcelFileExt = ".xlsx";
-}
+inline void resetForBriefList() { resetForExport(query::choice::Brief, "宏遠印刷股份有限公司"); }
 
 struct WorkOrder {
     db::Value po, sname, desc, qty, amt1, sum, profit;

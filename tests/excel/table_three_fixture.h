@@ -3,6 +3,7 @@
 // window leaves for report choice 2 (every work order matches), a temporary
 // database with work orders and their payables, and a fill of either table
 // from it onto a workbook model, as the run frame does it.
+#include "excel/export_criteria.h"
 #include "excel/export_run.h"
 #include "excel/table_three.h"
 #include "excel/table_three_one.h"
@@ -21,22 +22,8 @@ namespace kelvora::excel::test {
 // cost.
 inline void resetForCostList2()
 {
-    query::resetCriteria();
-    startup::resetShared();
-    query::QueryCriteria& c = query::criteria();
-    c.ReportChoice = query::choice::CostList2;
-    c.OutputMode = query::Output::Excel;
-    c.PoTo = query::TenZ;
-    c.CodeTo = query::FifteenZ;
-    c.RangeTo = "9999999";
-    c.DateRangeOption = 2;
-    c.OnlyCompleted = 1;
-    c.PrintCompanyName = true;
-    startup::SharedValues& s = startup::shared();
-    s.CurrentUserName = s.AdminUserName = "admin";
-    s.CompanyName = "宏遠印刷";
-    s.ProfitPercentOption = "0";
-    s.ExcelFileExt = ".xlsx";
+    resetForExport(query::choice::CostList2, "宏遠印刷");
+    query::criteria().PrintCompanyName = true;
 }
 
 // "'it''s'" for a text, "null" for none.
@@ -89,6 +76,21 @@ public:
     }
 
     kelvora::test::TempDatabase db;
+};
+
+// A fresh database of n numbered work orders and a fresh workbook that the
+// table has filled from it.
+struct NumberedOrdersSheet {
+    NumberedOrdersSheet(const TableExport& table, int orders)
+    {
+        data.addNumberedOrders(orders);
+        data.fill(table, sheet, state);
+    }
+
+    Table3Database data;
+    sheet::Workbook book;
+    sheet::Worksheet& sheet = book.activeSheet();
+    ExportState state;
 };
 
 }  // namespace kelvora::excel::test

@@ -233,12 +233,9 @@ TEST_F(TableThree, PageRuleTwelveWorkOrdersAPage)
     };
     for (const Case& c : {Case{12, 1, 28}, Case{13, 2, 34}, Case{24, 2, 56}, Case{25, 3, 62}}) {
         SCOPED_TRACE(c.orders);
-        test::Table3Database db;
-        db.addNumberedOrders(c.orders);
-        sheet::Workbook fresh;
-        sheet::Worksheet& sheet = fresh.activeSheet();
-        ExportState s;
-        db.fill(Table3Export(), sheet, s);
+        test::NumberedOrdersSheet run(Table3Export(), c.orders);
+        const sheet::Worksheet& sheet = run.sheet;
+        const ExportState& s = run.state;
 
         EXPECT_EQ(s.FooterRows, (std::array<int, 2>{c.footer, c.footer + 1}));
         EXPECT_EQ(sheet.value(c.footer + 1, 1).text, "筆數： " + std::to_string(c.orders));
@@ -446,12 +443,9 @@ TEST_F(TableThree, ThreeOnePageRuleTwentyFourWorkOrdersAPage)
     };
     for (const Case& c : {Case{24, 1, 28}, Case{25, 2, 33}, Case{48, 2, 56}}) {
         SCOPED_TRACE(c.orders);
-        test::Table3Database db;
-        db.addNumberedOrders(c.orders);
-        sheet::Workbook fresh;
-        sheet::Worksheet& sheet = fresh.activeSheet();
-        ExportState s;
-        db.fill(Table3_1Export(), sheet, s);
+        test::NumberedOrdersSheet run(Table3_1Export(), c.orders);
+        const sheet::Worksheet& sheet = run.sheet;
+        const ExportState& s = run.state;
         EXPECT_EQ(s.FooterRows, (std::array<int, 2>{c.footer, c.footer + 1}));
         EXPECT_EQ(sheet.value(c.footer + 1, 1).text, "筆數： " + std::to_string(c.orders));
         for (int k = 1; k <= c.pages; ++k)

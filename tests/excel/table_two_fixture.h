@@ -2,6 +2,7 @@
 // Shared set-up of the table-two tests: the criteria and settings the main
 // window leaves for report choice 1 (every work order matches), and work
 // orders with their vendors for a writer that needs no database.
+#include "excel/export_criteria.h"
 #include "excel/export_table_two.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/workbook.h"
@@ -19,25 +20,12 @@ namespace kelvora::excel::test {
 // name printed, invoices printed, remarks not printed; margins on cost.
 inline void resetForCostList1()
 {
-    query::resetCriteria();
-    startup::resetShared();
+    resetForExport(query::choice::CostList1, "宏遠印刷");
     query::QueryCriteria& c = query::criteria();
-    c.ReportChoice = query::choice::CostList1;
-    c.OutputMode = query::Output::Excel;
-    c.PoTo = query::TenZ;
-    c.CodeTo = query::FifteenZ;
-    c.RangeTo = "9999999";
-    c.DateRangeOption = 2;
-    c.OnlyCompleted = 1;
     c.PageBySalesperson = 1;
     c.PrintCompanyName = true;
     c.PrintInvoice = true;
     c.PrintRemarks = false;
-    startup::SharedValues& s = startup::shared();
-    s.CurrentUserName = s.AdminUserName = "admin";
-    s.CompanyName = "宏遠印刷";
-    s.ProfitPercentOption = "0";
-    s.ExcelFileExt = ".xlsx";
 }
 
 // One work order as the selection gives it.
