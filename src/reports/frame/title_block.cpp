@@ -46,4 +46,9 @@ void writeTitleBlock(report::Report& report, const TitleBlockStyle& style, int p
     if (style.printDate) report.textBox(QStringLiteral("txt列印日期")).setText(startup::GetRocTodayText());
 }
 
+void TitleBlock::write(report::Report& report, const report::FormatInfo& info)
+{
+    writeTitleBlock(report, style_, pageCounter_.next(info), query::criteria(), startup::shared());
+}
+
 }  // namespace kelvora::reports

@@ -6,6 +6,7 @@
 // layout names (txt公司名稱, lbl工單日期, txt日期1, txt日期2, fld頁次, lbl毛利,
 // fld毛利, fld毛利1, txt列印日期).
 #include "platform/report/report.h"
+#include "reports/frame/page_counter.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
@@ -37,5 +38,21 @@ std::string titleText(const TitleBlockStyle& style, const query::QueryCriteria& 
 // Writes the title block for one instance; pageNumber is printed in fld頁次.
 void writeTitleBlock(report::Report& report, const TitleBlockStyle& style, int pageNumber,
                      const query::QueryCriteria& criteria, const startup::SharedValues& settings);
+
+// The title block of one layout: its style and its page counter. write()
+// fills one formatted instance of the block with the run's criteria and
+// settings and the next page number.
+class TitleBlock {
+public:
+    TitleBlock(TitleBlockStyle style, PageCounter::Numbering numbering)
+        : style_(std::move(style)), pageCounter_(numbering)
+    {
+    }
+    void write(report::Report& report, const report::FormatInfo& info);
+
+private:
+    TitleBlockStyle style_;
+    PageCounter pageCounter_;
+};
 
 }  // namespace kelvora::reports

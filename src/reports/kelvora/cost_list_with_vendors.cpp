@@ -22,11 +22,9 @@ using report::TextBox;
 CostListWithVendors::CostListWithVendors(Variant variant)
     : Report(variant == Variant::BySalesperson ? QStringLiteral("rptKelvora") : QStringLiteral("rptKelvora2")),
       variant_(variant), bySalesperson_(variant == Variant::BySalesperson),
-      pageCounter_(bySalesperson_ ? PageCounter::Numbering::PerGroup : PageCounter::Numbering::ThroughTheRun)
+      titleBlock_({.companyInTitle = true, .title = "成本分析(含異常)"},
+                  bySalesperson_ ? PageCounter::Numbering::PerGroup : PageCounter::Numbering::ThroughTheRun)
 {
-    titleStyle_.companyInTitle = true;
-    titleStyle_.title = "成本分析(含異常)";
-
     setPrintWidth(14910);
     setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
 
@@ -192,7 +190,7 @@ void CostListWithVendors::format(Section& section, const report::FormatInfo& inf
 
 void CostListWithVendors::formatTitleBlock(const report::FormatInfo& info)
 {
-    writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+    titleBlock_.write(*this, info);
 }
 
 void CostListWithVendors::formatDetail()

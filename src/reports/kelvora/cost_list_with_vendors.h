@@ -10,7 +10,6 @@
 // with its own totals and vendor totals) and rptKelvora2 (one list of the
 // whole run, the salesperson's name in each block, one totals footer).
 #include "platform/report/report.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 #include "reports/vendor_subreports/vendor_list.h"
 
@@ -43,8 +42,7 @@ private:
 
     Variant variant_;
     bool bySalesperson_;
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_;
+    TitleBlock titleBlock_;
     bool marginOnSales_ = false;
     int workOrderCount_ = 0;                 // rptKelvora2: work orders since the last footer
     std::set<std::string> groupCodes_;       // salesperson codes of the group being printed

@@ -55,12 +55,6 @@ QColor columnColor(const Column& c)
 
 BriefCostList::BriefCostList() : Report(QStringLiteral("rptKelvora11"))
 {
-    titleStyle_.companyInTitle = false;
-    titleStyle_.title = "成本分析簡表";
-    titleStyle_.closingDateCase = true;
-    titleStyle_.profitRange = true;
-    titleStyle_.printDate = true;
-
     setPrintWidth(10815);
     setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
 
@@ -151,7 +145,7 @@ void BriefCostList::format(Section& section, const report::FormatInfo& info)
 {
     Report::format(section, info);
     if (section.name() == kGroup) {
-        writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+        titleBlock_.write(*this, info);
     } else if (section.kind() == report::SectionKind::Detail) {
         const db::Recordset& row = fields();
         textBox(QStringLiteral("txtQTY")).setText(startup::FormatAmount(row.field("QTY").toText()));

@@ -4,7 +4,6 @@
 // quantity, sales, cost, profit and margin), and one total line for the
 // run. Portrait.
 #include "platform/report/report.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 
 #include <memory>
@@ -25,8 +24,10 @@ private:
     void buildDetail(report::Section& s);
     void buildTotals(report::Section& s);
 
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_{PageCounter::Numbering::ThroughTheRun};
+    TitleBlock titleBlock_{
+        {.companyInTitle = false, .title = "成本分析簡表",
+         .closingDateCase = true, .profitRange = true, .printDate = true},
+        PageCounter::Numbering::ThroughTheRun};
     bool marginOnSales_ = false;
 };
 

@@ -36,12 +36,6 @@ const Column kColumns[] = {
 
 SameProductCostCheck::SameProductCostCheck() : Report(QStringLiteral("rptKelvora12"))
 {
-    titleStyle_.companyInTitle = false;
-    titleStyle_.title = "相同品名成本";
-    titleStyle_.closingDateCase = true;
-    titleStyle_.profitRange = false;
-    titleStyle_.printDate = true;
-
     setPrintWidth(14760);
     setDefaultFont({QStringLiteral("新細明體"), 11, false, false});
 
@@ -143,7 +137,7 @@ void SameProductCostCheck::format(Section& section, const report::FormatInfo& in
     Report::format(section, info);
     const QString& name = section.name();
     if (name == kSalesperson)
-        writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+        titleBlock_.write(*this, info);
     else if (section.kind() == report::SectionKind::Detail)
         formatDetail();
     else if (name == QLatin1String("GroupFooter2"))

@@ -8,7 +8,6 @@
 // Its rows are this workstation's rows of [Kelvora_tmp], which the output
 // run refills just before it opens the report.
 #include "platform/report/report.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 #include "reports/kelvora12/product_rows.h"
 
@@ -32,8 +31,10 @@ private:
     void formatDetail();
     void formatProductFooter();
 
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_{PageCounter::Numbering::PerGroup};
+    TitleBlock titleBlock_{
+        {.companyInTitle = false, .title = "相同品名成本",
+         .closingDateCase = true, .profitRange = false, .printDate = true},
+        PageCounter::Numbering::PerGroup};
     ProductRows productRows_;
 };
 

@@ -32,12 +32,6 @@ const Caption kCaptions[] = {
 
 CustomerSummaryByProfit::CustomerSummaryByProfit() : Report(QStringLiteral("rptKelvora13"))
 {
-    titleStyle_.companyInTitle = false;
-    titleStyle_.title = "成本分析總表";
-    titleStyle_.closingDateCase = false;
-    titleStyle_.profitRange = false;
-    titleStyle_.printDate = true;
-
     setPrintWidth(10890);
     setDefaultFont({QStringLiteral("新細明體"), 12, false, false});
 
@@ -132,7 +126,7 @@ void CustomerSummaryByProfit::format(Section& section, const report::FormatInfo&
     Report::format(section, info);
     const char* base = marginOnSales_ ? "AMT1" : "SUM";
     if (section.name() == kGroup) {
-        writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+        titleBlock_.write(*this, info);
     } else if (section.kind() == report::SectionKind::Detail) {
         const db::Recordset& row = fields();
         const double profit = row.field("利潤").toNumber();

@@ -5,7 +5,6 @@
 // rank, in descending order of profit, and one total line. Portrait.
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 #include "reports/kelvora13/profit_rank.h"
 
@@ -30,8 +29,10 @@ private:
     void buildDetail(report::Section& s);
     void buildTotals(report::Section& s);
 
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_{PageCounter::Numbering::ThroughTheRun};
+    TitleBlock titleBlock_{
+        {.companyInTitle = false, .title = "成本分析總表",
+         .closingDateCase = false, .profitRange = false, .printDate = true},
+        PageCounter::Numbering::ThroughTheRun};
     ProfitRank rank_;
     bool marginOnSales_ = false;
 };

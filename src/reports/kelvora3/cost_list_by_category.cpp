@@ -29,12 +29,6 @@ CostListByCategory::CostListByCategory(Variant variant)
     : Report(variant == Variant::NoCostPrice ? QStringLiteral("rptKelvora3") : QStringLiteral("rptKelvora3_1")),
       withCostPrice_(variant == Variant::WithCostPrice)
 {
-    titleStyle_.companyInTitle = true;
-    titleStyle_.title = "成本分析";
-    titleStyle_.closingDateCase = true;
-    titleStyle_.profitRange = true;
-    titleStyle_.printDate = false;
-
     setPrintWidth(withCostPrice_ ? 15870 : 14895);
     setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
 
@@ -188,7 +182,7 @@ void CostListByCategory::format(Section& section, const report::FormatInfo& info
 {
     Report::format(section, info);
     if (section.name() == kGroup)
-        writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+        titleBlock_.write(*this, info);
     else if (section.kind() == report::SectionKind::Detail)
         formatDetail();
     else if (section.name() == QLatin1String("GroupFooter1"))

@@ -11,7 +11,6 @@
 // unit price in a column of its own, the cost unit price on the second
 // line, the category columns 960 twips further right, A4 paper).
 #include "platform/report/report.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 #include "reports/kelvora3/cost_categories.h"
 
@@ -38,8 +37,10 @@ private:
     void formatTotals();
 
     bool withCostPrice_;
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_{PageCounter::Numbering::ThroughTheRun};
+    TitleBlock titleBlock_{
+        {.companyInTitle = true, .title = "成本分析",
+         .closingDateCase = true, .profitRange = true, .printDate = false},
+        PageCounter::Numbering::ThroughTheRun};
     CategoryTotals categoryTotals_{};
     int workOrderCount_ = 0;
 };

@@ -32,12 +32,6 @@ constexpr CategoryColumn kColumns[kCostCategoryCount] = {
 
 CustomerSummaryByCategory::CustomerSummaryByCategory() : Report(QStringLiteral("rptKelvora6"))
 {
-    titleStyle_.companyInTitle = true;
-    titleStyle_.title = "成本分析總表";
-    titleStyle_.closingDateCase = false;
-    titleStyle_.profitRange = false;
-    titleStyle_.printDate = false;
-
     setPrintWidth(14910);
     setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
 
@@ -162,7 +156,7 @@ void CustomerSummaryByCategory::format(Section& section, const report::FormatInf
 {
     Report::format(section, info);
     if (section.name() == kGroup) {
-        writeTitleBlock(*this, titleStyle_, pageCounter_.next(info), query::criteria(), startup::shared());
+        titleBlock_.write(*this, info);
     } else if (section.kind() == report::SectionKind::Detail) {
         const std::string customer = textBox(QStringLiteral("txtCUST")).value().toText();
         fillCategoryCosts(*this, categoryStatement(customer), categoryTotals_);

@@ -7,7 +7,6 @@
 // total. Landscape.
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
-#include "reports/frame/page_counter.h"
 #include "reports/frame/title_block.h"
 #include "reports/kelvora3/cost_categories.h"
 
@@ -36,8 +35,10 @@ private:
     void buildDetail(report::Section& s);
     void buildTotals(report::Section& s);
 
-    TitleBlockStyle titleStyle_;
-    PageCounter pageCounter_{PageCounter::Numbering::ThroughTheRun};
+    TitleBlock titleBlock_{
+        {.companyInTitle = true, .title = "成本分析總表",
+         .closingDateCase = false, .profitRange = false, .printDate = false},
+        PageCounter::Numbering::ThroughTheRun};
     CategoryTotals categoryTotals_{};
     int customerCount_ = 0;
 };
