@@ -1,7 +1,6 @@
 #include "excel/table_three.h"
 
 #include "excel/cell_formats.h"
-#include "excel/sheet_header.h"
 
 namespace kelvora::excel {
 
@@ -13,11 +12,8 @@ constexpr const char* LastColumn = "U";
 
 void SetTable3Columns(sheet::Worksheet& excel)
 {
-    excel.columns("A:A").setColumnWidth(2);
-    excel.columns("B:C").setColumnWidth(7);
-    excel.columns("D:U").setColumnWidth(6);
-    setSheetRowFormats(excel);
-    excel.selection().font().setSize(10);
+    setTable3ColumnWidths(excel);
+    setTable3SheetFormats(excel);
 }
 
 void WriteTable3Header(sheet::Worksheet& excel, ExportState& state)

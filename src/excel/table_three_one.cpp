@@ -1,7 +1,6 @@
 #include "excel/table_three_one.h"
 
 #include "excel/cell_formats.h"
-#include "excel/sheet_header.h"
 
 namespace kelvora::excel {
 
@@ -13,12 +12,9 @@ constexpr const char* LastColumn = "AA";
 
 void SetTable3_1Columns(sheet::Worksheet& excel)
 {
-    excel.columns("A:A").setColumnWidth(2);
-    excel.columns("B:C").setColumnWidth(7);
-    excel.columns("D:U").setColumnWidth(6);
+    setTable3ColumnWidths(excel);
     excel.columns("V:AA").setColumnWidth(7);
-    setSheetRowFormats(excel);
-    excel.selection().font().setSize(10);
+    setTable3SheetFormats(excel);
 }
 
 void WriteTable3_1Header(sheet::Worksheet& excel, ExportState& state)

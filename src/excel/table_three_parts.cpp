@@ -81,6 +81,19 @@ void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmount
     }
 }
 
+void setTable3ColumnWidths(sheet::Worksheet& excel)
+{
+    excel.columns("A:A").setColumnWidth(2);
+    excel.columns("B:C").setColumnWidth(7);
+    excel.columns("D:U").setColumnWidth(6);
+}
+
+void setTable3SheetFormats(sheet::Worksheet& excel)
+{
+    setSheetRowFormats(excel);
+    excel.selection().font().setSize(10);
+}
+
 void resetTable3State(ExportState& state, LogicalPages& pages)
 {
     pages = LogicalPages(kTable3LinesPerPage, kTable3HeaderRows);

@@ -69,6 +69,11 @@ CategoryAmounts categoryAmounts(const db::Recordset& categoryRows);
 // emptied first.
 void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state);
 
+// The widths of A to U: A 2, B and C 7, D to U 6.
+void setTable3ColumnWidths(sheet::Worksheet& excel);
+// Every cell of the sheet: row height 20, vertically centred, font size 10.
+void setTable3SheetFormats(sheet::Worksheet& excel);
+
 // The starting state of a run: page 0, nothing counted, header rows 1 to 3,
 // every total 0, the position on page 1's last header row.
 void resetTable3State(ExportState& state, LogicalPages& pages);
