@@ -8,6 +8,7 @@
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "query/query_criteria.h"
+#include "query/signed_on_administrator.h"
 #include "query/termination_signals.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
@@ -75,20 +76,16 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetCriteria();
-        startup::resetShared();
+        auto& sv = testing::signOnAdministrator();
         db_.exec("insert into PHRASE (KIND, ITEM, ID, [DESC]) values "
                  "('Q-工單類別', '類別', '02', ' 卡片 '), ('Q-工單類別', '類別', '01', '彩盒'), "
                  "('Q-工單類別', '其它', '03', '不要'), ('Q-工單類別', '類別', '10', '書冊');"
                  "insert into SYSUSER1 (ID, FUNC, LPID) values ('PC2', 'Kelvora', 1), "
                  "('PC1\\o''brien', 'Other', 2);");
-        auto& sv = startup::shared();
         sv.ConnectionString = db_.connectionString();
         sv.WorkstationId = Workstation;
         sv.ProgramTitle = Title;
         sv.LauncherWindow = 4321;
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
         setOutputRunner(&runner_);
         setDialogFactory(&dialogs_);
     }

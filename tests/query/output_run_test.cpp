@@ -11,6 +11,7 @@
 #include "query/output_run_work_tables.h"
 #include "query/payable_confirmation.h"
 #include "query/query_criteria.h"
+#include "query/signed_on_administrator.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 
@@ -50,13 +51,9 @@ class OutputRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startup::resetShared();
-        resetCriteria();
-        auto& sv = startup::shared();
+        auto& sv = testing::signOnAdministrator();
         sv.ConnectionString = db.connectionString();
         sv.WorkstationId = kStation;
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
         db.exec("insert into COMPANY (COMPANY) values ('  Kelvora Print  ')");
 
         auto& registry = OutputRegistry::instance();

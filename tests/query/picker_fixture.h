@@ -4,6 +4,7 @@
 // message recorder, and helpers that read the grid back.
 #include "platform/ui/user_messages.h"
 #include "query/query_criteria.h"
+#include "query/signed_on_administrator.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 
@@ -17,12 +18,8 @@ class PickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetCriteria();
-        startup::resetShared();
-        auto& sv = startup::shared();
+        auto& sv = signOnAdministrator();
         sv.ConnectionString = db_.connectionString();
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
         sv.setPickerGridColours();
     }
     void TearDown() override

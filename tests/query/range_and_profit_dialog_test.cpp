@@ -8,6 +8,7 @@
 #include "query/main_window_seams.h"
 #include "query/modal_dialog_driver.h"
 #include "query/query_criteria.h"
+#include "query/signed_on_administrator.h"
 #include "query/work_order_range_dialog.h"
 #include "startup/shared_values.h"
 
@@ -56,11 +57,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetCriteria();
-        startup::resetShared();
-        auto& sv = startup::shared();
-        sv.CurrentUserName = sv.AdminUserName = "admin";
-        sv.CostRightsLoaded = true;
+        testing::signOnAdministrator();
         setDialogFactory(&programDialogs());
     }
     void TearDown() override
