@@ -31,19 +31,19 @@ bool proportionalLatin(const QString& layoutFamily)
 
 }  // namespace
 
-QFont makeFont(const FontSpec& spec, double pixelsPerPoint)
+QFont makeFont(const FontSpec& face, double pixelsPerPoint)
 {
-    QFont font(installedFamily(spec.family));
+    QFont font(installedFamily(face.family));
     // 新細明體 draws Latin letters, digits and blanks proportionally, in a
     // serif of Times' metrics; the installed Ming face has them all half an
     // em wide, so spaced captions and dates would run past their boxes.
     // Latin text takes the metric-compatible serif, Chinese the Ming face.
-    if (proportionalLatin(spec.family))
-        font.setFamilies({QStringLiteral("Liberation Serif"), installedFamily(spec.family)});
-    const double points = spec.pointSize > 0 ? spec.pointSize : 10.0;
+    if (proportionalLatin(face.family))
+        font.setFamilies({QStringLiteral("Liberation Serif"), installedFamily(face.family)});
+    const double points = face.pointSize > 0 ? face.pointSize : 10.0;
     font.setPixelSize(qMax(1, qRound(points * pixelsPerPoint)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
     // Chinese text falls back to the Ming face when the chosen face lacks a glyph.
     font.setStyleStrategy(QFont::PreferDefault);
     return font;

@@ -12,8 +12,8 @@ namespace kelvora::report {
 // The installed family for a layout's face name; unknown names pass through.
 QString installedFamily(const QString& layoutFamily);
 
-// The QFont for a resolved spec, sized in pixels of `pixelsPerPoint`
+// The QFont for a resolved font, sized in pixels of `pixelsPerPoint`
 // (the painter draws in twips, so it passes kTwipsPerPoint).
-QFont makeFont(const FontSpec& spec, double pixelsPerPoint);
+QFont makeFont(const FontSpec& face, double pixelsPerPoint);
 
 }  // namespace kelvora::report

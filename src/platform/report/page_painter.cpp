@@ -29,19 +29,19 @@ int alignFlags(Align align)
     return Qt::AlignLeft;
 }
 
-// Fonts already made for this painting, looked up by spec.
+// Fonts already made for this painting, looked up by their face and size.
 class FontCache {
 public:
-    const QFont& get(const FontSpec& spec)
+    const QFont& get(const FontSpec& face)
     {
-        if (last_ < fonts_.size() && fonts_[last_].first == spec) return fonts_[last_].second;
+        if (last_ < fonts_.size() && fonts_[last_].first == face) return fonts_[last_].second;
         for (std::size_t i = 0; i < fonts_.size(); ++i)
-            if (fonts_[i].first == spec) {
+            if (fonts_[i].first == face) {
                 last_ = i;
                 return fonts_[i].second;
             }
         // The painter draws in twips: a point is kTwipsPerPoint units.
-        fonts_.emplace_back(spec, makeFont(spec, kTwipsPerPoint));
+        fonts_.emplace_back(face, makeFont(face, kTwipsPerPoint));
         last_ = fonts_.size() - 1;
         return fonts_.back().second;
     }
