@@ -2,6 +2,7 @@
 
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
+#include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
 #include "reports/frame/layout_style.h"
 #include "reports/frame/layout_text.h"
@@ -88,13 +89,9 @@ void BriefCostList::buildTitleBlock(Section& h)
     h.addLine(QStringLiteral("Line21"), 90, 1470, 10755, 1470);
     h.addLine(QStringLiteral("Line22"), 90, 1515, 10755, 1515);
 
-    int n = 0;
-    for (const Column& c : kColumns) {
-        ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1575, c.width, 270}, utf8(c.caption))
-            .setAlign(Align::Center);
-        h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1860, c.underlineEnd, 1860);
-    }
+    std::vector<ColumnCaption> captions;
+    for (const Column& c : kColumns) captions.push_back({utf8(c.caption), c.left, c.width, c.underlineEnd});
+    addColumnCaptions(h, captions, 1575, 270, 1860);
 }
 
 void BriefCostList::buildDetail(Section& d)

@@ -3,6 +3,7 @@
 #include "platform/values/value_text.h"
 #include "query/output_run_work_tables.h"
 #include "query/query_criteria.h"
+#include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
 #include "reports/frame/layout_style.h"
 #include "reports/frame/layout_text.h"
@@ -18,19 +19,6 @@ namespace {
 
 const QString kSalesperson = QStringLiteral("GroupHeader1");
 const QString kProduct = QStringLiteral("GroupHeader2");
-
-struct Column {
-    const char* caption;
-    int left;
-    int width;
-};
-
-const Column kColumns[] = {
-    {"產  品  編  號", 90, 1860}, {"印　　件　　名　　稱", 1980, 4440}, {"客      戶", 6450, 1140},
-    {"工單單號", 7620, 1005},     {"工單日期", 8655, 930},              {"數    量", 9615, 885},
-    {"單    價", 10545, 885},     {"金     額", 11475, 1035},           {"成     本", 12555, 1035},
-    {"毛     利", 13650, 1035},
-};
 
 }  // namespace
 
@@ -73,12 +61,18 @@ void SameProductCostCheck::buildTitleBlock(Section& h)
 
     h.addLine(QStringLiteral("Line21"), 90, 1440, 14685, 1440);
     h.addLine(QStringLiteral("Line22"), 90, 1485, 14685, 1485);
-    int n = 0;
-    for (const Column& c : kColumns) {
-        ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1530, c.width, 270}, utf8(c.caption)).setAlign(Align::Center);
-        h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1845, c.left + c.width, 1845);
-    }
+    addColumnCaptions(h,
+                      {{utf8("產  品  編  號"), 90, 1860},
+                       {utf8("印　　件　　名　　稱"), 1980, 4440},
+                       {utf8("客      戶"), 6450, 1140},
+                       {utf8("工單單號"), 7620, 1005},
+                       {utf8("工單日期"), 8655, 930},
+                       {utf8("數    量"), 9615, 885},
+                       {utf8("單    價"), 10545, 885},
+                       {utf8("金     額"), 11475, 1035},
+                       {utf8("成     本"), 12555, 1035},
+                       {utf8("毛     利"), 13650, 1035}},
+                      1530, 270, 1845);
 }
 
 void SameProductCostCheck::buildDetail(Section& d)

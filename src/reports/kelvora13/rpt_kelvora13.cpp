@@ -2,6 +2,7 @@
 
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"
+#include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
 #include "reports/frame/layout_style.h"
 #include "reports/frame/layout_text.h"
@@ -16,17 +17,6 @@ using report::Section;
 namespace {
 
 const QString kGroup = QStringLiteral("GroupHeader1");
-
-struct Caption {
-    const char* text;
-    int left;
-    int width;
-};
-
-const Caption kCaptions[] = {
-    {"客             戶", 90, 2295}, {"筆數", 2475, 720},  {"總   價", 3300, 1290}, {"成   本", 4725, 1290},
-    {"毛   利", 6135, 1350},          {"毛利％", 7590, 1125}, {"名次", 8820, 720},    {"業 務 員", 9615, 1170},
-};
 
 }  // namespace
 
@@ -57,12 +47,12 @@ void CustomerSummaryByProfit::buildTitleBlock(Section& h)
     h.addTextBox(QStringLiteral("txt列印日期"), {9720, 1155, 1065, 360});
     h.addLine(QStringLiteral("Line21"), 90, 1485, 10785, 1485).setWeight(3);
 
-    int n = 0;
-    for (const Caption& c : kCaptions) {
-        ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1560, c.width, 360}, utf8(c.text)).setAlign(Align::Center);
-        h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1920, c.left + c.width, 1920);
-    }
+    addColumnCaptions(h,
+                      {{utf8("客             戶"), 90, 2295}, {utf8("筆數"), 2475, 720},
+                       {utf8("總   價"), 3300, 1290},          {utf8("成   本"), 4725, 1290},
+                       {utf8("毛   利"), 6135, 1350},          {utf8("毛利％"), 7590, 1125},
+                       {utf8("名次"), 8820, 720},              {utf8("業 務 員"), 9615, 1170}},
+                      1560, 360, 1920);
 }
 
 void CustomerSummaryByProfit::buildDetail(Section& d)

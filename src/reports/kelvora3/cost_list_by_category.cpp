@@ -3,6 +3,7 @@
 #include "platform/values/value_text.h"
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
+#include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
 #include "reports/frame/layout_style.h"
 #include "reports/frame/layout_text.h"
@@ -63,20 +64,14 @@ void CostListByCategory::buildTitleBlock(Section& h)
     }
     h.addLine(QStringLiteral("Line21"), 90, 960, w ? 15810 : 14850, 960).setWeight(3);
 
-    struct Caption { QString text; int left; int width; };
-    std::vector<Caption> captions = {
+    std::vector<ColumnCaption> captions = {
         {utf8("工 單 單 號"), 90, w ? 1215 : 1200}, {utf8("客　戶"), w ? 1320 : 1305, 855},
         {utf8("數   量"), w ? 2220 : 2175, 870},   {utf8("總   價"), w ? 3105 : 3060, 870},
         {utf8("成   本"), w ? 3990 : 3945, 870},   {utf8("毛    利"), w ? 4875 : 4845, w ? 990 : 795},
     };
     if (w) captions.push_back({utf8("單   價"), 5910, 795});
     captions.push_back({spaced(utf8("加工名稱"), 30), w ? 6735 : 5775, 9075});
-    int n = 0;
-    for (const Caption& c : captions) {
-        ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1050, c.width, 300}, c.text).setAlign(Align::Center);
-        h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1365, c.left + c.width, 1365);
-    }
+    addColumnCaptions(h, captions, 1050, 300, 1365);
 }
 
 void CostListByCategory::buildDetail(Section& d)

@@ -2,6 +2,7 @@
 
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"
+#include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
 #include "reports/frame/layout_style.h"
 #include "reports/frame/layout_text.h"
@@ -55,17 +56,13 @@ void CustomerSummaryByCategory::buildTitleBlock(Section& h)
     h.addTextBox(QStringLiteral("fld頁次"), {14385, 630, 465, 360}).setAlign(Align::Center);
     h.addLine(QStringLiteral("Line21"), 90, 960, 14850, 960).setWeight(3);
 
-    struct Caption { QString text; int left; int width; };
-    const Caption captions[] = {
-        {utf8("客　戶"), 90, 840},    {utf8("總   價"), 960, 795},  {utf8("成   本"), 1785, 930},
-        {utf8("毛    利"), 2745, 990}, {spaced(utf8("加工名稱"), 30), 3780, 11070},
-    };
-    int n = 0;
-    for (const Caption& c : captions) {
-        ++n;
-        h.addLabel(QStringLiteral("lblCaption%1").arg(n), {c.left, 1050, c.width, 300}, c.text).setAlign(Align::Center);
-        h.addLine(QStringLiteral("lineCaption%1").arg(n), c.left, 1365, c.left + c.width, 1365);
-    }
+    addColumnCaptions(h,
+                      {{utf8("客　戶"), 90, 840},
+                       {utf8("總   價"), 960, 795},
+                       {utf8("成   本"), 1785, 930},
+                       {utf8("毛    利"), 2745, 990},
+                       {spaced(utf8("加工名稱"), 30), 3780, 11070}},
+                      1050, 300, 1365);
 }
 
 void CustomerSummaryByCategory::buildDetail(Section& d)
