@@ -18,6 +18,18 @@ namespace {
 
 const QColor LabelBlue(0, 0, 255);
 
+// Names `control`, gives it `font` and places it at Left, Top, Width,
+// Height twips.
+template <typename Control>
+Control* placedControl(Control* control, const char* name, const QFont& font, int left, int top,
+                       int width, int height)
+{
+    control->setObjectName(QString::fromUtf8(name));
+    control->setFont(font);
+    placeTwips(control, left, top, width, height);
+    return control;
+}
+
 }  // namespace
 
 QFont dialogMingFont(double points, bool bold)
@@ -87,11 +99,8 @@ void ToolDialog::keyPressEvent(QKeyEvent* event)
 
 QGroupBox* dialogFrame(QWidget* parent, int left, int top, int width, int height)
 {
-    auto* frame = new QGroupBox(parent);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFont(dialogMingFont(12));
-    placeTwips(frame, left, top, width, height);
-    return frame;
+    return placedControl(new QGroupBox(parent), "Frame1", dialogMingFont(12), left, top, width,
+                         height);
 }
 
 QLabel* dialogLabel(QWidget* parent, const char* name, const char* caption, int left, int top)
@@ -109,34 +118,28 @@ QLabel* dialogLabel(QWidget* parent, const char* name, const char* caption, int 
 QLineEdit* dialogTextBox(QWidget* parent, const char* name, int left, int top, int width,
                          int height, int maxLength)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setFont(dialogMingFont(12));
+    auto* box = placedControl(new QLineEdit(parent), name, dialogMingFont(12), left, top, width,
+                              height);
     box->setMaxLength(maxLength);
-    placeTwips(box, left, top, width, height);
     return box;
 }
 
 QPushButton* dialogButton(QWidget* parent, const char* name, const char* caption, int left,
                           int top, int width, int height)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setFont(dialogMingFont(12));
+    auto* button = placedControl(new QPushButton(QString::fromUtf8(caption), parent), name,
+                                 dialogMingFont(12), left, top, width, height);
     button->setAutoDefault(false);
     button->setDefault(false);
-    placeTwips(button, left, top, width, height);
     return button;
 }
 
 QCheckBox* dialogCheckBox(QWidget* parent, const char* name, const char* caption, int left,
                           int top, int width, int height)
 {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setFont(dialogMingFont(12, true));
+    auto* box = placedControl(new QCheckBox(QString::fromUtf8(caption), parent), name,
+                              dialogMingFont(12, true), left, top, width, height);
     setTextColour(box, LabelBlue);
-    placeTwips(box, left, top, width, height);
     return box;
 }
 
