@@ -5,6 +5,9 @@
 // median of several runs of each and their ratio.
 //
 //   kelvora_bench_excel_export DATABASE [--runs N] [--out DIR] [--python COMMAND]
+#include "../support/export_bench.h"
+#include "../support/shell_quote.h"
+#include "../support/timing.h"
 #include "excel/excel_page_setup.h"
 #include "excel/export_run.h"
 #include "excel/table_five.h"
@@ -13,10 +16,6 @@
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/user_messages.h"
-#include "query/query_criteria.h"
-#include "startup/shared_values.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -33,21 +32,9 @@ namespace {
 namespace excel = kelvora::excel;
 namespace sheet = kelvora::sheet;
 namespace fs = std::filesystem;
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string shellQuote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out.push_back(c);
-    }
-    return out + "'";
-}
+using kelvora::bench::Figures;
+using kelvora::bench::millisecondsSince;
+using kelvora::bench::shellQuote;
 
 std::string jsonString(const std::string& text)
 {
@@ -156,28 +143,6 @@ void dumpModel(const sheet::Worksheet& ws, const std::string& path)
         << p.footerMargin() / 72 << "]}";
 }
 
-void setUpCriteria(const std::string& database)
-{
-    auto& s = kelvora::startup::shared();
-    s.ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database + ";";
-    s.CurrentUserName = s.AdminUserName = "admin";
-    s.CompanyName = "宏遠印刷股份有限公司";
-    s.ProfitPercentOption = "0";
-    auto& c = kelvora::query::criteria();
-    c.ReportChoice = kelvora::query::choice::Brief;
-    c.PoTo = kelvora::query::TenZ;
-    c.CodeTo = kelvora::query::FifteenZ;
-    c.RangeTo = "9999999";
-    c.DateRangeOption = 2;
-    c.OnlyCompleted = 1;
-}
-
-struct Figures {
-    std::vector<double> ms;
-    double best() { std::sort(ms.begin(), ms.end()); return ms.front(); }
-    double median() { std::sort(ms.begin(), ms.end()); return ms[ms.size() / 2]; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -196,14 +161,10 @@ int main(int argc, char** argv)
         else if (arg == "--out") outDir = argv[i + 1];
         else if (arg == "--python") python = argv[i + 1];
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    kelvora::ui::RecordedMessages messages;
-    kelvora::ui::UserMessages::install(&messages);
+    kelvora::bench::ExportBenchApplication app(argv[0]);
+    kelvora::ui::RecordedMessages& messages = app.messages();
 
-    setUpCriteria(database);
+    kelvora::bench::setUpExportCriteria(database, kelvora::query::choice::Brief);
     const std::string ourPath = (fs::path(outDir) / "bench-table-five.xlsx").string();
     const std::string theirPath = (fs::path(outDir) / "bench-table-five-openpyxl.xlsx").string();
     const std::string dumpPath = (fs::path(outDir) / "bench-table-five-cells.json").string();
@@ -249,8 +210,7 @@ int main(int argc, char** argv)
             messages.messages.clear();
             auto start = std::chrono::steady_clock::now();
             if (excel::ExportTable5(state) != excel::ExportOutcome::Written) {
-                std::cerr << "the export failed: "
-                          << (messages.messages.empty() ? "" : messages.messages.back().text.toStdString()) << "\n";
+                std::cerr << "the export failed: " << app.lastMessage() << "\n";
                 return 1;
             }
             whole.ms.push_back(millisecondsSince(start));
@@ -288,6 +248,5 @@ int main(int argc, char** argv)
     std::printf("openpyxl, same cells best %8.1f ms  median %8.1f ms\n", openpyxl.best(), openpyxl.median());
     std::printf("ratio openpyxl / whole export (best) %.1f  (median) %.1f\n", openpyxl.best() / whole.best(),
                 openpyxl.median() / whole.median());
-    kelvora::ui::UserMessages::install(nullptr);
     return 0;
 }

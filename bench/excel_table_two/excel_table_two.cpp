@@ -6,6 +6,8 @@
 // the phases of the run apart.
 //
 //   kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]
+#include "../support/export_bench.h"
+#include "../support/timing.h"
 #include "excel/excel_page_setup.h"
 #include "excel/export_run.h"
 #include "excel/export_table_two.h"
@@ -14,10 +16,7 @@
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/workbook.h"
 #include "platform/ui/user_messages.h"
-#include "query/query_criteria.h"
-#include "startup/shared_values.h"
 
-#include <QApplication>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -37,17 +36,8 @@ namespace {
 namespace excel = kelvora::excel;
 namespace sheet = kelvora::sheet;
 namespace fs = std::filesystem;
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Figures {
-    std::vector<double> ms;
-    double best() { std::sort(ms.begin(), ms.end()); return ms.front(); }
-    double median() { std::sort(ms.begin(), ms.end()); return ms[ms.size() / 2]; }
-};
+using kelvora::bench::Figures;
+using kelvora::bench::millisecondsSince;
 
 void check(sqlite3* db, int rc)
 {
@@ -134,18 +124,8 @@ void generate(const fs::path& file, int orders, int payables)
 
 void setUpCriteria(const fs::path& database, int pageBySalesperson)
 {
-    auto& s = kelvora::startup::shared();
-    s.ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + database.string() + ";";
-    s.CurrentUserName = s.AdminUserName = "admin";
-    s.CompanyName = "宏遠印刷股份有限公司";
-    s.ProfitPercentOption = "0";
+    kelvora::bench::setUpExportCriteria(database.string(), kelvora::query::choice::CostList1);
     auto& c = kelvora::query::criteria();
-    c.ReportChoice = kelvora::query::choice::CostList1;
-    c.PoTo = kelvora::query::TenZ;
-    c.CodeTo = kelvora::query::FifteenZ;
-    c.RangeTo = "9999999";
-    c.DateRangeOption = 2;
-    c.OnlyCompleted = 1;
     c.PrintCompanyName = true;
     c.PrintInvoice = true;
     c.PrintRemarks = true;
@@ -171,12 +151,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    kelvora::ui::RecordedMessages messages;
-    kelvora::ui::UserMessages::install(&messages);
+    kelvora::bench::ExportBenchApplication app(argv[0]);
+    kelvora::ui::RecordedMessages& messages = app.messages();
 
     const fs::path database = outDir / "TOLM.mdb";
     const std::string path = (outDir / "bench-table-two.xlsx").string();
@@ -229,8 +205,7 @@ int main(int argc, char** argv)
                 messages.messages.clear();
                 start = std::chrono::steady_clock::now();
                 if (excel::ExportTable2(state) != excel::ExportOutcome::Written) {
-                    std::cerr << "the export failed: "
-                              << (messages.messages.empty() ? "" : messages.messages.back().text.toStdString()) << "\n";
+                    std::cerr << "the export failed: " << app.lastMessage() << "\n";
                     return 1;
                 }
                 (mode == 1 ? whole : paged).ms.push_back(millisecondsSince(start));
@@ -253,6 +228,5 @@ int main(int argc, char** argv)
     std::printf("save (libxlsxwriter, rename)  best %8.1f ms  median %8.1f ms\n", save.best(), save.median());
     std::printf("whole export                  best %8.1f ms  median %8.1f ms\n", whole.best(), whole.median());
     std::printf("whole export, by salesperson  best %8.1f ms  median %8.1f ms\n", paged.best(), paged.median());
-    kelvora::ui::UserMessages::install(nullptr);
     return 0;
 }

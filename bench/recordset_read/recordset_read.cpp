@@ -4,6 +4,8 @@
 // of each and their ratio.
 //
 //   kelvora_bench_recordset_read DATABASE [--runs N] [--sqlite3 COMMAND]
+#include "../support/shell_quote.h"
+#include "../support/timing.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
@@ -19,17 +21,10 @@
 
 namespace {
 
-constexpr const char* kStatement = "select * from [Kelvora] order by PO";
+using kelvora::bench::millisecondsSince;
+using kelvora::bench::shellQuote;
 
-std::string shellQuote(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out.push_back(c);
-    }
-    return out + "'";
-}
+constexpr const char* kStatement = "select * from [Kelvora] order by PO";
 
 // The same read straight on the C API, touching every cell but keeping
 // nothing: what SQLite itself costs, apart from any layer.
@@ -50,11 +45,6 @@ long long bareStep(const std::string& path)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return bytes;
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
