@@ -260,6 +260,13 @@ Tokens slice(const Tokens& t, std::size_t b, std::size_t e)
 
 void append(Tokens& out, const Tokens& more) { out.insert(out.end(), more.begin(), more.end()); }
 void append(Tokens& out, Kind kind, std::string text) { out.push_back({kind, std::move(text)}); }
+// A keyword with one blank on either side.
+void appendSpacedWord(Tokens& out, std::string word)
+{
+    append(out, Kind::Space, " ");
+    append(out, Kind::Word, std::move(word));
+    append(out, Kind::Space, " ");
+}
 
 void numberParameters(Tokens& t)
 {
@@ -400,20 +407,14 @@ Tokens translateBetween(const Tokens& t)
     }
     auto test = [&](const Tokens& low, const Tokens& high) {
         append(out, x);
-        append(out, Kind::Space, " ");
-        append(out, Kind::Word, "between");
-        append(out, Kind::Space, " ");
+        appendSpacedWord(out, "between");
         append(out, low);
-        append(out, Kind::Space, " ");
-        append(out, Kind::Word, "and");
-        append(out, Kind::Space, " ");
+        appendSpacedWord(out, "and");
         append(out, high);
     };
     append(out, Kind::Punct, "(");
     test(a, b);
-    append(out, Kind::Space, " ");
-    append(out, Kind::Word, "or");
-    append(out, Kind::Space, " ");
+    appendSpacedWord(out, "or");
     test(b, a);
     append(out, Kind::Punct, ")");
     append(out, translateBetween(Tokens(t.begin() + static_cast<std::ptrdiff_t>(end), t.end())));
