@@ -26,7 +26,7 @@ CostListWithVendors::CostListWithVendors(Variant variant)
                   bySalesperson_ ? PageCounter::Numbering::PerGroup : PageCounter::Numbering::ThroughTheRun)
 {
     setPrintWidth(14910);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"),
                                     bySalesperson_ ? QStringLiteral("NAME") : QString());

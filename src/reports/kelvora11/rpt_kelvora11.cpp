@@ -57,7 +57,7 @@ QColor columnColor(const Column& c)
 BriefCostList::BriefCostList() : Report(QStringLiteral("rptKelvora11"))
 {
     setPrintWidth(10815);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));
     buildTitleBlock(title);

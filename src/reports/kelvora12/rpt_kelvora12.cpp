@@ -25,7 +25,7 @@ const QString kProduct = QStringLiteral("GroupHeader2");
 SameProductCostCheck::SameProductCostCheck() : Report(QStringLiteral("rptKelvora12"))
 {
     setPrintWidth(14760);
-    setDefaultFont({QStringLiteral("新細明體"), 11, false, false});
+    setDefaultFont(bodyFont(11));
 
     auto [title, salespersonEnd] = addGroup(kSalesperson, QStringLiteral("GroupFooter1"), QStringLiteral("EMPNO"));
     auto [product, productEnd] = addGroup(kProduct, QStringLiteral("GroupFooter2"), QStringLiteral("CODE"));

@@ -23,7 +23,7 @@ const QString kGroup = QStringLiteral("GroupHeader1");
 CustomerSummaryByProfit::CustomerSummaryByProfit() : Report(QStringLiteral("rptKelvora13"))
 {
     setPrintWidth(10890);
-    setDefaultFont({QStringLiteral("新細明體"), 12, false, false});
+    setDefaultFont(bodyFont(12));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));
     buildTitleBlock(title);

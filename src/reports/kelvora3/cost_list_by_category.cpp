@@ -31,7 +31,7 @@ CostListByCategory::CostListByCategory(Variant variant)
       withCostPrice_(variant == Variant::WithCostPrice)
 {
     setPrintWidth(withCostPrice_ ? 15870 : 14895);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));
     buildTitleBlock(title);

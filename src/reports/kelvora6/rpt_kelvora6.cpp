@@ -34,7 +34,7 @@ constexpr CategoryColumn kColumns[kCostCategoryCount] = {
 CustomerSummaryByCategory::CustomerSummaryByCategory() : Report(QStringLiteral("rptKelvora6"))
 {
     setPrintWidth(14910);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));
     buildTitleBlock(title);

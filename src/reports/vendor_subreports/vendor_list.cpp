@@ -24,7 +24,7 @@ db::Recordset VendorListQuery::rows(const std::string& po) { return statement_.q
 VendorList::VendorList(db::Recordset rows) : Report(QStringLiteral("srptKelvora"))
 {
     setPrintWidth(6975);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
     report::Section& d = detail();
     d.setHeight(660).setColumnCount(8);
     d.addTextBox(QStringLiteral("txtSVENDER"), {90, 45, 720, 285}, QStringLiteral("SVENDER"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "reports/frame/cost_report.h"
+#include "reports/frame/layout_style.h"
 #include "startup/shared_values.h"
 
 namespace kelvora::reports {
@@ -49,12 +50,12 @@ VendorTotalsCount CountVendorTotals(const std::string& workstationId, const Sale
 VendorTotals::VendorTotals(db::Recordset rows) : Report(QStringLiteral("srptKelvora_1"))
 {
     setPrintWidth(13605);
-    setDefaultFont({QStringLiteral("新細明體"), 10, false, false});
+    setDefaultFont(bodyFont(10));
     report::Section& d = detail();
     d.setHeight(660).setColumnCount(13);
     d.addTextBox(QStringLiteral("txtSVENDER"), {90, 90, 900, 270}, QStringLiteral("SVENDER"));
     d.addTextBox(QStringLiteral("txtSUM"), {90, 360, 900, 270}, QStringLiteral("SUM"))
-        .setColor(QColor(0, 128, 0))
+        .setColor(kGreen)
         .setFormat("#,##0");
     setRecordset(std::move(rows));
 }
