@@ -37,6 +37,16 @@ void writeTitleRow(sheet::Worksheet& excel, const ExportState& state, std::strin
     setTitleFont(excel, state.HeaderCells[0], 20);
 }
 
+void formatCaptionRow(sheet::Worksheet& excel, std::string_view range)
+{
+    excel.range(range).select();
+    AlignCenter(excel);
+    drawSelectionEdge(excel, sheet::BorderEdge::Top, sheet::BorderWeight::Medium);
+    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+}
+
+std::string PageNumberText(int pageNo) { return "頁       次：" + values::plainNumber(pageNo); }
+
 std::string PeriodCaption(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
 {
     if (settings.UseCompletionDate == "1") return "完工日期：";

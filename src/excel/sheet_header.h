@@ -24,6 +24,14 @@ void setTitleFont(sheet::Worksheet& excel, std::string_view cell, double size);
 // title in HeaderCells(0), in 標楷體 20 bold.
 void writeTitleRow(sheet::Worksheet& excel, const ExportState& state, std::string_view title);
 
+// The caption row's format over `range`: centred, a medium top edge and a
+// thin bottom edge.
+void formatCaptionRow(sheet::Worksheet& excel, std::string_view range);
+
+// "頁       次：" (seven blanks) and the page number, as tables two, three
+// and three-one print it.
+std::string PageNumberText(int pageNo);
+
 // The caption of the period: "完工日期：" when UseCompletionDate is "1",
 // else "送貨日期：" when UseDeliveryDate is "1", else "結案日期：" when the
 // period is on the closing date, else "工單日期：".

@@ -83,10 +83,7 @@ void WriteTable5Header(sheet::Worksheet& excel, ExportState& state)
 
     for (const Table5Column& column : Columns)
         writePlainText(excel, cellAddress(column.letter, rows[4]), column.caption);
-    excel.range(state.HeaderRanges[4]).select();
-    AlignCenter(excel);
-    drawSelectionEdge(excel, sheet::BorderEdge::Top, sheet::BorderWeight::Medium);
-    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+    formatCaptionRow(excel, state.HeaderRanges[4]);
 }
 
 void WriteTable5Footer(sheet::Worksheet& excel, ExportState& state)

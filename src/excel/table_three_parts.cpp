@@ -148,7 +148,7 @@ std::string Table3ProfitText(const query::QueryCriteria& criteria)
     return ProfitBoundsText(criteria);
 }
 
-std::string Table3PageText(int pageNo) { return "頁       次：" + values::plainNumber(pageNo); }
+std::string Table3PageText(int pageNo) { return PageNumberText(pageNo); }
 
 void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state, std::string_view profitColumn,
                               std::string_view pageFirstColumn, std::string_view pageLastColumn)
@@ -171,10 +171,7 @@ void writeTable3TitleAndRange(sheet::Worksheet& excel, const ExportState& state,
 void writeTable3CaptionRowStart(sheet::Worksheet& excel, const ExportState& state, std::string_view lastColumn)
 {
     const int h2 = state.HeaderRows[2];
-    excel.range(rowRangeAddress("A", lastColumn, h2)).select();
-    AlignCenter(excel);
-    drawSelectionEdge(excel, sheet::BorderEdge::Top, sheet::BorderWeight::Medium);
-    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+    formatCaptionRow(excel, rowRangeAddress("A", lastColumn, h2));
 
     // Two ASCII blanks between the characters of the first caption, four
     // between the two characters of the others.

@@ -104,14 +104,11 @@ void WriteTable2Header(sheet::Worksheet& excel, ExportState& state)
     writePlainText(excel, cellAddress(bySalesperson ? "D" : "A", second), Table2DateText(criteria, settings));
     writePlainText(excel, cellAddress("L", second), Table2ProfitText(criteria));
     selectAndMerge(excel, "O", "P", second, MergeLeft);
-    writePlainText(excel, cellAddress("O", second), "頁       次：" + values::plainNumber(state.PageNo));
+    writePlainText(excel, cellAddress("O", second), PageNumberText(state.PageNo));
 
     // The column captions.
     const int captions = state.HeaderRows[2];
-    excel.range(state.HeaderRanges[2]).select();
-    AlignCenter(excel);
-    drawSelectionEdge(excel, sheet::BorderEdge::Top, sheet::BorderWeight::Medium);
-    drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
+    formatCaptionRow(excel, state.HeaderRanges[2]);
     selectAndMerge(excel, "A", "B", captions, MergeCenter);
     selectAndMerge(excel, "H", "O", captions, MergeCenter);
     for (const Caption& c : Captions) writePlainText(excel, cellAddress(c.column, captions), c.text);
