@@ -10,7 +10,7 @@
 #include "query/output_registry.h"
 #include "query/output_run.h"
 #include "query/query_criteria.h"
-#include "reports/kelvora/rpt_kelvora.h"
+#include "reports/cost_list_with_vendors/by_salesperson.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 

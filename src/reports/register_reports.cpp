@@ -2,14 +2,14 @@
 
 #include "query/output_registry.h"
 #include "reports/frame/cost_report.h"
-#include "reports/kelvora/rpt_kelvora.h"
-#include "reports/kelvora2/rpt_kelvora2.h"
-#include "reports/kelvora3/rpt_kelvora3.h"
-#include "reports/kelvora3_1/rpt_kelvora3_1.h"
-#include "reports/kelvora6/rpt_kelvora6.h"
-#include "reports/kelvora11/rpt_kelvora11.h"
-#include "reports/kelvora12/rpt_kelvora12.h"
-#include "reports/kelvora13/rpt_kelvora13.h"
+#include "reports/cost_list_with_vendors/by_salesperson.h"
+#include "reports/cost_list_with_vendors/whole_run.h"
+#include "reports/cost_list_by_category/without_cost_price.h"
+#include "reports/cost_list_by_category/with_cost_price.h"
+#include "reports/customer_summary_by_category/customer_summary_by_category.h"
+#include "reports/brief_cost_list/brief_cost_list.h"
+#include "reports/same_product_cost_check/same_product_cost_check.h"
+#include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
 
 namespace kelvora::reports {
 

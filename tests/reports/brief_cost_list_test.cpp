@@ -1,6 +1,6 @@
 // rptKelvora11, the brief cost list: its lines, margins, totals and title
 // block, laid out through the output run on a small database.
-#include "reports/kelvora11/rpt_kelvora11.h"
+#include "reports/brief_cost_list/brief_cost_list.h"
 #include "report_layouts_fixture.h"
 
 namespace kelvora::reports::layouts {

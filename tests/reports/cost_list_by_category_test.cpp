@@ -1,8 +1,8 @@
 // rptKelvora3 and rptKelvora3_1, the cost list by category: the category
 // rule, the cells and totals, the unit prices, the mark and the title.
-#include "reports/kelvora3/cost_categories.h"
-#include "reports/kelvora3/rpt_kelvora3.h"
-#include "reports/kelvora3_1/rpt_kelvora3_1.h"
+#include "reports/cost_list_by_category/cost_categories.h"
+#include "reports/cost_list_by_category/without_cost_price.h"
+#include "reports/cost_list_by_category/with_cost_price.h"
 #include "report_layouts_fixture.h"
 
 namespace kelvora::reports::layouts {

@@ -6,8 +6,8 @@
 #include "platform/db/connection.h"
 #include "query/criteria_from_screen.h"
 #include "report_run_fixture.h"
-#include "reports/kelvora/rpt_kelvora.h"
-#include "reports/kelvora2/rpt_kelvora2.h"
+#include "reports/cost_list_with_vendors/by_salesperson.h"
+#include "reports/cost_list_with_vendors/whole_run.h"
 
 #include <gtest/gtest.h>
 

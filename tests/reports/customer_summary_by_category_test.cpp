@@ -1,7 +1,7 @@
 // rptKelvora6, the customer summary by category: customer sums, the
 // per-customer category amounts over kind and period (not the work-order
 // range), the own-records limit, the totals and the title.
-#include "reports/kelvora6/rpt_kelvora6.h"
+#include "reports/customer_summary_by_category/customer_summary_by_category.h"
 #include "report_layouts_fixture.h"
 
 namespace kelvora::reports::layouts {

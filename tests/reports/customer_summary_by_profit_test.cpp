@@ -1,6 +1,6 @@
 // rptKelvora13, the customer summary ranked by profit: grouping by customer
 // and salesperson, the ranks, the margins and the totals.
-#include "reports/kelvora13/rpt_kelvora13.h"
+#include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
 #include "report_layouts_fixture.h"
 
 namespace kelvora::reports::layouts {

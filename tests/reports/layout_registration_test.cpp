@@ -1,11 +1,11 @@
 // The layouts of choices 2 to 5 as the output run reaches them: registered
 // by their layout names, and bound with the run's criteria.
 #include "query/output_registry.h"
-#include "reports/kelvora12/rpt_kelvora12.h"
-#include "reports/kelvora13/rpt_kelvora13.h"
-#include "reports/kelvora3/rpt_kelvora3.h"
-#include "reports/kelvora3_1/rpt_kelvora3_1.h"
-#include "reports/kelvora6/rpt_kelvora6.h"
+#include "reports/same_product_cost_check/same_product_cost_check.h"
+#include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
+#include "reports/cost_list_by_category/without_cost_price.h"
+#include "reports/cost_list_by_category/with_cost_price.h"
+#include "reports/customer_summary_by_category/customer_summary_by_category.h"
 #include "reports/register_reports.h"
 #include "report_layouts_fixture.h"
 

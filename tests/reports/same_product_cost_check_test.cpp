@@ -1,8 +1,8 @@
 // rptKelvora12, the same-product cost check: which work orders it lists,
 // the code and name on each product's first row only, the product footers,
 // and a new page numbered from 1 for each salesperson.
-#include "reports/kelvora12/product_rows.h"
-#include "reports/kelvora12/rpt_kelvora12.h"
+#include "reports/same_product_cost_check/product_rows.h"
+#include "reports/same_product_cost_check/same_product_cost_check.h"
 #include "report_layouts_fixture.h"
 
 namespace kelvora::reports::layouts {

@@ -1,4 +1,4 @@
-#include "reports/kelvora/cost_list_with_vendors.h"
+#include "reports/cost_list_with_vendors/cost_list_with_vendors.h"
 
 #include "platform/values/value_text.h"
 #include "query/criteria_clause.h"

@@ -1,4 +1,4 @@
-#include "reports/kelvora13/rpt_kelvora13.h"
+#include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
 
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"

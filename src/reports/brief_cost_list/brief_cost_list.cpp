@@ -1,4 +1,4 @@
-#include "reports/kelvora11/rpt_kelvora11.h"
+#include "reports/brief_cost_list/brief_cost_list.h"
 
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"

@@ -9,7 +9,7 @@
 // run refills just before it opens the report.
 #include "platform/report/report.h"
 #include "reports/frame/title_block.h"
-#include "reports/kelvora12/product_rows.h"
+#include "reports/same_product_cost_check/product_rows.h"
 
 #include <memory>
 

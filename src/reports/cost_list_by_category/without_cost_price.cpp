@@ -1,4 +1,4 @@
-#include "reports/kelvora3/rpt_kelvora3.h"
+#include "reports/cost_list_by_category/without_cost_price.h"
 
 namespace kelvora::reports {
 

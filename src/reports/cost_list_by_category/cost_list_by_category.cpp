@@ -1,4 +1,4 @@
-#include "reports/kelvora3/cost_list_by_category.h"
+#include "reports/cost_list_by_category/cost_list_by_category.h"
 
 #include "platform/values/value_text.h"
 #include "query/criteria_clause.h"

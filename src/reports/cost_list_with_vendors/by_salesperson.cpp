@@ -1,4 +1,4 @@
-#include "reports/kelvora/rpt_kelvora.h"
+#include "reports/cost_list_with_vendors/by_salesperson.h"
 
 namespace kelvora::reports {
 

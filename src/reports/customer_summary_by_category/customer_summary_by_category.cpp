@@ -1,4 +1,4 @@
-#include "reports/kelvora6/rpt_kelvora6.h"
+#include "reports/customer_summary_by_category/customer_summary_by_category.h"
 
 #include "platform/values/value_text.h"
 #include "query/query_criteria.h"

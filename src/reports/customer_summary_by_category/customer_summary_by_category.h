@@ -8,7 +8,7 @@
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
 #include "reports/frame/title_block.h"
-#include "reports/kelvora3/cost_categories.h"
+#include "reports/cost_list_by_category/cost_categories.h"
 
 #include <memory>
 #include <string>

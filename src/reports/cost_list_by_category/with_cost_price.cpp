@@ -1,4 +1,4 @@
-#include "reports/kelvora3_1/rpt_kelvora3_1.h"
+#include "reports/cost_list_by_category/with_cost_price.h"
 
 namespace kelvora::reports {
 

@@ -1,4 +1,4 @@
-#include "reports/kelvora2/rpt_kelvora2.h"
+#include "reports/cost_list_with_vendors/whole_run.h"
 
 namespace kelvora::reports {
 

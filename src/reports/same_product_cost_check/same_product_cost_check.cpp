@@ -1,4 +1,4 @@
-#include "reports/kelvora12/rpt_kelvora12.h"
+#include "reports/same_product_cost_check/same_product_cost_check.h"
 
 #include "platform/values/value_text.h"
 #include "query/output_run_work_tables.h"

@@ -1,4 +1,4 @@
-#include "reports/kelvora3/cost_categories.h"
+#include "reports/cost_list_by_category/cost_categories.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/wait_cursor.h"

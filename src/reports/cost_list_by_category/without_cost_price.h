@@ -1,7 +1,7 @@
 #pragma once
 // rptKelvora3: the cost list by category without the cost unit price
 // (成本分析2 with 不印成本單價 ticked).
-#include "reports/kelvora3/cost_list_by_category.h"
+#include "reports/cost_list_by_category/cost_list_by_category.h"
 
 #include <memory>
 

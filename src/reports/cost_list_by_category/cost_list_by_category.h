@@ -12,7 +12,7 @@
 // line, the category columns 960 twips further right, A4 paper).
 #include "platform/report/report.h"
 #include "reports/frame/title_block.h"
-#include "reports/kelvora3/cost_categories.h"
+#include "reports/cost_list_by_category/cost_categories.h"
 
 namespace kelvora::reports {
 

@@ -6,7 +6,7 @@
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
 #include "reports/frame/title_block.h"
-#include "reports/kelvora13/profit_rank.h"
+#include "reports/customer_summary_by_profit/profit_rank.h"
 
 #include <memory>
 
