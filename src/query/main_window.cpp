@@ -445,14 +445,15 @@ void MainWindow::activate()
 void MainWindow::firstActivationSteps()
 {
     auto& sv = startup::shared();
+    // One launcher test: its answer decides both the record and the end.
+    bool launcherRuns = false;
+    step([&] { launcherRuns = os::launcherCheck().exists(sv.LauncherWindow); });
     step([&] {
         sv.MainWindowHandle = os::currentProcessHandle();
-        startup::RegisterOpenProgram(sv.WorkstationId, sv.LauncherWindow, sv.MainWindowHandle,
+        startup::RegisterOpenProgram(sv.WorkstationId, launcherRuns, sv.MainWindowHandle,
                                      sv.ProgramTitle);
     });
-    bool launcherGone = false;
-    step([&] { launcherGone = !os::launcherCheck().exists(sv.LauncherWindow); });
-    if (launcherGone) {
+    if (!launcherRuns) {
         endProgram(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "startup/database_location.h"
 
+#include "platform/db/connection_string.h"
 #include "platform/ui/user_messages.h"
 #include "platform/values/value_text.h"
 #include "startup/shared_values.h"
@@ -93,8 +94,11 @@ bool CreateTempFile(const SharedValues& values)
 
 std::string BuildConnectionString(const std::string& databaseFolder, const std::string& password)
 {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFolder + "TOLM.mdb;"
-           + "Jet OLEDB:Database Password=" + password;
+    // A folder or password holding ";" (or a quote, or blanks at an end)
+    // is quoted, so that the connection's reader takes it back whole.
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source="
+           + db::ConnectionString::quoteValue(databaseFolder + "TOLM.mdb")
+           + ";Jet OLEDB:Database Password=" + db::ConnectionString::quoteValue(password);
 }
 
 }  // namespace kelvora::startup

@@ -35,7 +35,9 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values);
 bool CreateTempFile(const SharedValues& values);
 
 // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databaseFolder +
-// "TOLM.mdb;Jet OLEDB:Database Password=" + password.
+// "TOLM.mdb;Jet OLEDB:Database Password=" + password, each of the two
+// values quoted when it needs it (db::ConnectionString::quoteValue), so any
+// folder name and any password come back whole.
 std::string BuildConnectionString(const std::string& databaseFolder, const std::string& password);
 
 }  // namespace kelvora::startup

@@ -2,22 +2,34 @@
 
 #include "platform/os/user_info.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStringList>
+#include <QString>
 
 namespace kelvora::startup {
 namespace {
 
-// An INI value with an unquoted comma comes back as a list; put it together again.
-std::string readText(const QSettings& settings, const char* key, const std::string& fallback)
+std::string_view trimmed(std::string_view text)
 {
-    const QVariant value = settings.value(QString::fromLatin1(key));
-    if (!value.isValid())
-        return fallback;
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).toStdString();
-    return value.toString().toStdString();
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// Unicode characters of UTF-8 text: every byte that does not continue a sequence.
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string problemLine(const std::string& path, const std::string& cause)
+{
+    return "kelvora: " + (path.empty() ? std::string("(no settings file)") : path) + ": " + cause;
 }
 
 }  // namespace
@@ -30,18 +42,71 @@ std::string installationSettingsPath(const std::string& programFolder)
     return programFolder + SettingsFileName;
 }
 
-InstallationSettings readInstallationSettings(const std::string& path)
+InstallationSettings parseInstallationSettings(std::string_view text, const std::string& path)
 {
     InstallationSettings result;
-    const QString file = QString::fromStdString(path);
-    if (path.empty() || !QFileInfo(file).isFile())
-        return result;
-    QSettings settings(file, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("install"));
-    result.LaunchToken = readText(settings, "LaunchToken", result.LaunchToken);
-    result.DatabasePassword = readText(settings, "DatabasePassword", result.DatabasePassword);
-    result.ProgramTitle = readText(settings, "ProgramTitle", result.ProgramTitle);
-    settings.endGroup();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    bool inInstall = false;
+    bool tokenGiven = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        const std::string_view bare = trimmed(line);
+        if (bare.empty() || bare.front() == '#' || bare.front() == ';')
+            continue;
+        if (bare.front() == '[' && bare.back() == ']') {
+            inInstall = bare == "[install]";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inInstall || equals == std::string_view::npos)
+            continue;
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string value(trimmed(line.substr(equals + 1)));
+        if (key == "LaunchToken") {
+            result.LaunchToken = value;
+            tokenGiven = true;
+        } else if (key == "DatabasePassword") {
+            result.DatabasePassword = value;
+        } else if (key == "ProgramTitle") {
+            result.ProgramTitle = value;
+        }
+    }
+    if (!tokenGiven || result.LaunchToken.empty()) {
+        result.LaunchToken.clear();
+        result.Problem = problemLine(path, "no LaunchToken under [install]");
+    } else if (characterCount(result.LaunchToken) != LaunchTokenLength) {
+        result.LaunchToken.clear();
+        result.Problem = problemLine(path, "LaunchToken is not 8 characters long");
+    }
+    return result;
+}
+
+InstallationSettings readInstallationSettings(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    QString cause;
+    if (path.empty() || !QFileInfo::exists(name)) {
+        cause = QStringLiteral("the file is missing");
+    } else if (!QFileInfo(name).isFile()) {
+        cause = QStringLiteral("not a plain file");
+    } else {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                return parseInstallationSettings(std::string_view(bytes.constData(),
+                                                                  static_cast<std::size_t>(bytes.size())),
+                                                 path);
+        }
+        cause = QStringLiteral("the file cannot be read (") + file.errorString() + QLatin1Char(')');
+    }
+    InstallationSettings result;
+    result.Problem = problemLine(path, cause.toStdString());
     return result;
 }
 

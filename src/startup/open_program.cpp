@@ -1,7 +1,6 @@
 #include "startup/open_program.h"
 
 #include "platform/db/connection.h"
-#include "platform/os/launcher.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/user_messages.h"
 #include "startup/shared_values.h"
@@ -13,14 +12,14 @@
 namespace kelvora::startup {
 
 void RegisterOpenProgram(const std::string& connectionString, const std::string& id,
-                         double launcherWindow, double windowHandle, const std::string& func)
+                         bool launcherRuns, double windowHandle, const std::string& func)
 {
     ui::DoEvents();
     try {
-        // Opened before the launcher test: a database that cannot be opened
-        // is reported even when the launcher is gone.
+        // Opened before the launcher's answer counts: a database that cannot
+        // be opened is reported even when the launcher is gone.
         db::Connection connection(connectionString);
-        if (!os::launcherCheck().exists(launcherWindow))
+        if (!launcherRuns)
             return;
         const db::Recordset rows = connection.query(
             "select top 1 * from [SYSUSER1] where ID = ? and FUNC = ? ", {id, func});
@@ -54,10 +53,10 @@ void UnregisterOpenProgram(const std::string& connectionString, const std::strin
     }
 }
 
-void RegisterOpenProgram(const std::string& id, double launcherWindow, double windowHandle,
+void RegisterOpenProgram(const std::string& id, bool launcherRuns, double windowHandle,
                          const std::string& func)
 {
-    RegisterOpenProgram(shared().ConnectionString, id, launcherWindow, windowHandle, func);
+    RegisterOpenProgram(shared().ConnectionString, id, launcherRuns, windowHandle, func);
 }
 
 void UnregisterOpenProgram(const std::string& id, const std::string& func, bool allRows)

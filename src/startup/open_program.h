@@ -5,12 +5,16 @@
 
 namespace kelvora::startup {
 
-// Lets pending events run once, opens a connection, and while the launcher
-// (os::launcherCheck()) still runs, writes the row (id, func) with LPID =
-// windowHandle: the existing row gets the new handle, none is added when
-// there is one. Nothing is written when the launcher is gone. Failures show
-// their text with the title "記錄已開啟程式錯誤"; the caller goes on.
-void RegisterOpenProgram(const std::string& id, double launcherWindow, double windowHandle,
+// Lets pending events run once, opens a connection, and when the launcher
+// runs, writes the row (id, func) with LPID = windowHandle: the existing row
+// gets the new handle, none is added when there is one. Nothing is written
+// when the launcher is gone. `launcherRuns` is the caller's one answer of
+// os::launcherCheck() for LauncherWindow, which it also uses to decide
+// whether the program ends: asked twice, a launcher that ends in between
+// would leave a row behind. Failures show their text with the title
+// "記錄已開啟程式錯誤" (an unopenable database also while the launcher is
+// gone); the caller goes on.
+void RegisterOpenProgram(const std::string& id, bool launcherRuns, double windowHandle,
                          const std::string& func);
 // Deletes the rows of workstation id: only program func's, or all of them
 // with allRows. Failures show their text with the title "刪除已開啟程式錯誤".
@@ -19,7 +23,7 @@ void UnregisterOpenProgram(const std::string& id, const std::string& func, bool 
 // The same on an explicit connection string (both above use
 // shared().ConnectionString).
 void RegisterOpenProgram(const std::string& connectionString, const std::string& id,
-                         double launcherWindow, double windowHandle, const std::string& func);
+                         bool launcherRuns, double windowHandle, const std::string& func);
 void UnregisterOpenProgram(const std::string& connectionString, const std::string& id,
                            const std::string& func, bool allRows);
 

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace kelvora::startup {
 namespace {
@@ -112,9 +113,15 @@ bool LoadSystemSettings(int mode, const SettingsLoadInputs& inputs, SharedValues
         readFirst(connection, "select * from [SYSTEM1] ");
         readFirst(connection, "select * from [使用者資料] where 使用者 = ?", {values.CurrentUserName});
 
-        if (auto row = readFirst(connection, "select * from [使用者資料明細] where 使用者 = ?",
-                                 {values.CurrentUserName}))
-            values.CostRights = fieldText(*row, "成本分析細部");
+        // A user without a rights row is an unknown, not a user without
+        // limits: the load stops here like a failed read, and the rights
+        // stay "not loaded".
+        auto rights = readFirst(connection, "select * from [使用者資料明細] where 使用者 = ?",
+                                {values.CurrentUserName});
+        if (!rights)
+            throw std::runtime_error("使用者資料明細沒有這位使用者的權限資料\n使用者："
+                                     + values.CurrentUserName);
+        values.CostRights = fieldText(*rights, "成本分析細部");
         values.CostRightsLoaded = true;
 
         readFirst(connection, "select * from [SYSOS] ");

@@ -52,9 +52,10 @@ struct SharedValues {
     // from 1; character 9 "1" = own records only, 20 "1" = no Excel export.
     // Use the helpers below rather than reading characters yourself.
     std::string CostRights;
-    // False until the settings load has got past the read of CostRights. A
-    // load that stopped earlier (a database error) leaves the rights "not
-    // loaded": the helpers below then restrict a non-administrator.
+    // False until the settings load has read the user's row of CostRights. A
+    // load that stopped earlier (a database error, or no row for the user)
+    // leaves the rights "not loaded": the helpers below then restrict a
+    // non-administrator.
     bool CostRightsLoaded = false;
     std::string CompanyName;         // COMPANY.COMPANY, trimmed
     std::string ProfitPercentOption; // SYSTEM.ITEM18: numeric value != 0 = margins on sales
@@ -82,8 +83,12 @@ struct SharedValues {
     void setPickerGridColours();
 
     // --- Rights -------------------------------------------------------------
-    // The signed-on user is the administrator (names equal, case-sensitive).
-    bool isAdministrator() const { return CurrentUserName == AdminUserName; }
+    // The signed-on user is the administrator: names equal (case-sensitive)
+    // and not empty; an empty name is never the administrator.
+    bool isAdministrator() const
+    {
+        return !CurrentUserName.empty() && CurrentUserName == AdminUserName;
+    }
     // Character `position` (counted from 1) of CostRights is "1".
     bool costRightFlag(std::size_t position) const
     {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <iostream>
 #include <stdexcept>
 
 namespace kelvora::startup {
@@ -43,6 +44,12 @@ StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& win
         return StartupOutcome::AnotherInstance;
 
     if (!containsLaunchToken(context.commandLine, context.installation.LaunchToken)) {
+        // The box says only "引數錯誤", as for a bad launcher line; the
+        // installer learns from standard error what the settings lack.
+        if (!context.installation.Problem.empty()) {
+            std::ostream& errors = context.errorStream ? *context.errorStream : std::cerr;
+            errors << context.installation.Problem << std::endl;
+        }
         ui::UserMessages::current().show(QStringLiteral("引數錯誤"), ui::MessageIcon::Critical,
                                          QStringLiteral("錯誤"));
         return StartupOutcome::MissingToken;

@@ -4,6 +4,7 @@
 #include "startup/installation_settings.h"
 #include "startup/settings_load.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ struct StartupContext {
     LocationInputs location;               // folders, names, environment
     InstallationSettings installation;     // token, password, title
     os::SingleInstance* instance = nullptr;  // the previous-instance test
+    std::ostream* errorStream = nullptr;   // the installer's line; nullptr: standard error
 };
 
 enum class StartupOutcome {
@@ -33,9 +35,11 @@ enum class StartupOutcome {
 void InitializeSystem(int mode, const StartupContext& context);
 
 // InitializeSystem(-1), then: another instance -> AnotherInstance, no
-// message; the line lacks the token (or the token setting is empty) ->
-// "引數錯誤" (title "錯誤"), MissingToken; else the main window from the
-// installed factory is shown modeless and handed to `window`.
+// message; the line lacks the token (or the settings gave none) ->
+// "引數錯誤" (title "錯誤"), MissingToken, after the settings' Problem, when
+// there is one, has been written to the error stream as one line; else the
+// main window from the installed factory is shown modeless and handed to
+// `window`.
 StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window);
 
 }  // namespace kelvora::startup

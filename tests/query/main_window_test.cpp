@@ -141,7 +141,8 @@ TEST_F(MainWindowTest, FirstActivationRecordsAndSetsTheDefaults)
 
     w->activate();
     const int launcherChecks = launcher_.calls;
-    EXPECT_GE(launcherChecks, 1);
+    EXPECT_EQ(launcherChecks, 1);
+    EXPECT_DOUBLE_EQ(launcher_.lastHandle, 4321);
     EXPECT_EQ(ownRow(), std::make_pair(1, os::currentProcessHandle()));
     EXPECT_EQ(startup::shared().MainWindowHandle, os::currentProcessHandle());
     EXPECT_EQ(allRows(), 3);
@@ -185,6 +186,25 @@ TEST_F(MainWindowTest, LauncherGoneEndsAtOnceWithNoRecordAndNoMessage)
     w->close();
     EXPECT_EQ(ends_, std::vector<bool>{true});
     EXPECT_EQ(allRows(), 2);
+}
+
+TEST_F(MainWindowTest, LauncherEndingDuringTheFirstActivationIsTestedOnce)
+{
+    // Alive at the first question, gone at any later one: one answer must
+    // decide both the record and the end.
+    class EndsAfterOneAnswer : public os::LauncherCheck {
+    public:
+        bool exists(double) const override { return calls++ == 0; }
+        mutable int calls = 0;
+    } launcher;
+    os::installLauncherCheck(&launcher);
+    auto w = makeWindow();
+    w->activate();
+    os::installLauncherCheck(&launcher_);
+    EXPECT_EQ(launcher.calls, 1);
+    EXPECT_EQ(ownRow().first, 1);
+    EXPECT_TRUE(ends_.empty());
+    EXPECT_EQ(w->controls().txt日期_起->text(), QStringLiteral("1131201"));
 }
 
 TEST_F(MainWindowTest, CategoryListFailureShowsItsMessage)

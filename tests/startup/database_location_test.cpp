@@ -1,8 +1,11 @@
 // DatabaseFolder and TempFolder by the state of TOLM.DSN; TOLM.TXT; the
 // connection string.
+#include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/user_messages.h"
 #include "startup/database_location.h"
 #include "startup/shared_values.h"
+#include "support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,4 +138,32 @@ TEST_F(Location, TempFileFailureIsShownAndStartUpGoesOn)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("建立暫存檔錯誤"));
     EXPECT_EQ(messages.messages[0].icon, kelvora::ui::MessageIcon::Critical);
+}
+
+TEST_F(Location, AnyDatabaseFolderComesBackWholeAndOpens)
+{
+    const kelvora::test::TempDatabase database;
+    const char* names[] = {
+        "a;b", "key=value", "o'neil", "say \"hi\"", "\"quoted\"", "'single'", " lead", "trail ",
+        "資料 夾；二", "a;b=c \"d\" 'e'; 成本",
+    };
+    const std::string password = "p;w=\"x\" ";
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string folder = root.path().toStdString() + "/" + name + "/";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(database.path()),
+                                QString::fromStdString(folder + "TOLM.mdb")));
+        const std::string text = BuildConnectionString(folder, password);
+        const auto parsed = kelvora::db::ConnectionString::parse(text);
+        EXPECT_EQ(parsed.get("Provider"), "Microsoft.Jet.OLEDB.4.0");
+        EXPECT_EQ(parsed.dataSource(), folder + "TOLM.mdb");
+        EXPECT_EQ(parsed.get("Jet OLEDB:Database Password"), password);
+        kelvora::db::Connection connection(text);
+        EXPECT_EQ(connection.query("select * from SYSUSER1").recordCount(), 0);
+    }
+    // A folder that needs no quotes keeps the plain shape.
+    EXPECT_EQ(BuildConnectionString("/srv/data/", "tavo5827tavo5827"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/data/TOLM.mdb;"
+              "Jet OLEDB:Database Password=tavo5827tavo5827");
 }

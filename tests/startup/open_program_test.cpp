@@ -1,6 +1,5 @@
 // This program's row in SYSUSER1.
 #include "platform/db/connection.h"
-#include "platform/os/launcher.h"
 #include "platform/ui/user_messages.h"
 #include "startup/open_program.h"
 #include "support/temp_database.h"
@@ -33,7 +32,6 @@ protected:
 
     kelvora::test::TempDatabase database;
     kelvora::ui::ScopedRecordedMessages messages;
-    kelvora::os::ScopedFakeLauncher launcher{true};
 };
 
 const std::string Bad = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexistent/TOLM.mdb;"
@@ -43,26 +41,23 @@ const std::string Bad = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nonexiste
 
 TEST_F(OpenProgram, RegisteringTwiceKeepsOneRowWithTheNewerHandle)
 {
-    RegisterOpenProgram(database.connectionString(), "PC01\\ann", 4321, 100, "Kelvora");
-    RegisterOpenProgram(database.connectionString(), "PC01\\ann", 4321, 200, "Kelvora");
+    RegisterOpenProgram(database.connectionString(), "PC01\\ann", true, 100, "Kelvora");
+    RegisterOpenProgram(database.connectionString(), "PC01\\ann", true, 200, "Kelvora");
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_DOUBLE_EQ(launcher.lastHandle, 4321);
     EXPECT_EQ(rows(), (std::vector<std::string>{"PC01\\ann|Kelvora|200", "PC01\\ann|Other|11",
                                                 "PC02\\bob|Kelvora|22"}));
 }
 
 TEST_F(OpenProgram, NothingIsWrittenWhileTheLauncherIsGone)
 {
-    launcher.setAlive(false);
-    RegisterOpenProgram(database.connectionString(), "PC01\\ann", 0, 100, "Kelvora");
+    RegisterOpenProgram(database.connectionString(), "PC01\\ann", false, 100, "Kelvora");
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(rows().size(), 2u);
 }
 
 TEST_F(OpenProgram, UnopenableDatabaseIsReportedEvenWithTheLauncherGone)
 {
-    launcher.setAlive(false);
-    RegisterOpenProgram(Bad, "PC01\\ann", 0, 100, "Kelvora");
+    RegisterOpenProgram(Bad, "PC01\\ann", false, 100, "Kelvora");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("記錄已開啟程式錯誤"));
     EXPECT_FALSE(messages.messages[0].text.contains(QStringLiteral("tavo5827")));
@@ -74,7 +69,7 @@ TEST_F(OpenProgram, UnopenableDatabaseIsReportedEvenWithTheLauncherGone)
 
 TEST_F(OpenProgram, UnregisterRemovesOnlyThisProgramsRowOrTheWholeWorkstation)
 {
-    RegisterOpenProgram(database.connectionString(), "PC01\\ann", 1, 100, "Kelvora");
+    RegisterOpenProgram(database.connectionString(), "PC01\\ann", true, 100, "Kelvora");
     UnregisterOpenProgram(database.connectionString(), "PC01\\ann", "Kelvora", false);
     EXPECT_EQ(rows(), (std::vector<std::string>{"PC01\\ann|Other|11", "PC02\\bob|Kelvora|22"}));
     UnregisterOpenProgram(database.connectionString(), "PC01\\ann", "Kelvora", false);  // no row: no message
@@ -85,8 +80,8 @@ TEST_F(OpenProgram, UnregisterRemovesOnlyThisProgramsRowOrTheWholeWorkstation)
 
 TEST_F(OpenProgram, QuotesInWorkstationAndTitleAreStoredAndDeleted)
 {
-    RegisterOpenProgram(database.connectionString(), "PC'01\\o'neil", 1, 7, "Kel'vora");
-    RegisterOpenProgram(database.connectionString(), "PC'01\\o'neil", 1, 8, "Kel'vora");
+    RegisterOpenProgram(database.connectionString(), "PC'01\\o'neil", true, 7, "Kel'vora");
+    RegisterOpenProgram(database.connectionString(), "PC'01\\o'neil", true, 8, "Kel'vora");
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(rows().front(), "PC'01\\o'neil|Kel'vora|8");
     EXPECT_EQ(rows().size(), 3u);

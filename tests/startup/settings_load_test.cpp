@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using kelvora::startup::LoadSystemSettings;
 using kelvora::startup::SettingsLoadInputs;
 using kelvora::startup::SharedValues;
@@ -20,10 +23,19 @@ class SettingsLoad : public ::testing::Test {
 protected:
     SettingsLoad()
     {
-        database.exec(
+        seed(database);
+        values.ConnectionString = database.connectionString();
+        values.WorkstationId = "PC01\\ann";
+    }
+
+    // The rows every case starts from: boss the administrator, ann and
+    // o'neil restricted, each with a rights row.
+    static void seed(const kelvora::test::TempDatabase& db)
+    {
+        db.exec(
             "insert into 使用者資料 (使用者, 管理者) values ('boss', 'Y'), ('ann', 'N'), ('o''neil', 'N');"
             "insert into 使用者資料明細 (使用者, 成本分析細部) values "
-            "  ('ann', ' 00000000100000000001 '), ('o''neil', '000000001');"
+            "  ('ann', ' 00000000100000000001 '), ('o''neil', '000000001'), ('boss', '000000000');"
             "insert into EMPLOYEE (ID, NAME, ODATE, [GROUP], GROUP1, GROUP19) values "
             "  ('E01', 'ann', '', null, ' G1 ', 'G19'),"
             "  ('B00', 'boss', '1100101', 'OLD', null, null),"
@@ -33,8 +45,6 @@ protected:
             "insert into SYSTEM (ITEM18, ITEM28, ITEM29) values ('1', '0', '1');"
             "insert into SYSLOAD (ID, COMPUTER, EXCEL) values "
             "  ('PC01\\ann', 'PC01', '/srv/excel/'), ('PC02\\ann', 'PC02', '/other/');");
-        values.ConnectionString = database.connectionString();
-        values.WorkstationId = "PC01\\ann";
     }
 
     bool load(const std::string& line, int mode = -1)
@@ -179,4 +189,108 @@ TEST_F(SettingsLoad, ModeZeroLeavesTheUserAlone)
     EXPECT_EQ(values.EmployeeId, "kept");
     EXPECT_EQ(values.CompanyName, "好印刷公司");
     EXPECT_EQ(values.CostRights, "00000000100000000001");
+}
+
+TEST_F(SettingsLoad, EachMissingTableStopsTheLoadAtItsRead)
+{
+    // The reads in their order; a missing table fails the load at its place.
+    const char* tables[] = {"EMPLOYEE", "COMPANY",  "COMPANY1", "COMPANY2",      "SYSTEM", "SYSTEM1",
+                            "使用者資料", "使用者資料明細", "SYSOS",    "啟用發送EAMIL", "SYSLOAD"};
+    const auto at = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(std::begin(tables), std::end(tables), name) - std::begin(tables));
+    };
+    struct User { const char* name; std::string line; bool administrator; };
+    const User users[] = {
+        {"non-administrator", Line, false},
+        {"administrator", std::string(Token) + " -AD=boss -NAME=boss -ID=B01 -XLS=.xlsx -DOC=.d -PID=4321", true},
+    };
+    for (const User& user : users) {
+        for (std::size_t missing = 0; missing < std::size(tables); ++missing) {
+            SCOPED_TRACE(std::string(user.name) + ", no " + tables[missing]);
+            kelvora::test::TempDatabase db;
+            seed(db);
+            db.exec(std::string("drop table [") + tables[missing] + "];");
+            SharedValues loaded;
+            loaded.ConnectionString = db.connectionString();
+            loaded.WorkstationId = "PC01\\ann";
+            kelvora::ui::ScopedRecordedMessages recorded;
+            EXPECT_FALSE(LoadSystemSettings(-1, SettingsLoadInputs{user.line, Token, "PC01"}, loaded));
+            ASSERT_EQ(recorded.messages.size(), 1u);
+            EXPECT_EQ(recorded.messages[0].title, QStringLiteral("取得系統相關設定資料錯誤"));
+            EXPECT_TRUE(recorded.messages[0].text.contains(QString::fromUtf8(tables[missing])));
+
+            // The line is cut before the first read: always kept.
+            EXPECT_DOUBLE_EQ(loaded.LauncherWindow, 4321);
+            EXPECT_EQ(loaded.isAdministrator(), user.administrator);
+            const bool groups = missing > at("EMPLOYEE");
+            EXPECT_EQ(loaded.EmployeeGroups[user.administrator ? 0 : 1],
+                      groups ? (user.administrator ? "NEW" : "G1") : "");
+            EXPECT_EQ(loaded.CompanyName, missing > at("COMPANY") ? "好印刷公司" : "");
+            EXPECT_EQ(loaded.ProfitPercentOption, missing > at("SYSTEM") ? "1" : "");
+            EXPECT_EQ(loaded.UseDeliveryDate, missing > at("SYSTEM") ? "1" : "");
+            const bool rights = missing > at("使用者資料明細");
+            EXPECT_EQ(loaded.CostRightsLoaded, rights);
+            EXPECT_EQ(loaded.CostRights,
+                      rights ? (user.administrator ? "000000000" : "00000000100000000001") : "");
+            EXPECT_EQ(loaded.ExcelFolder, "");  // SYSLOAD is read last
+            // Rights: the administrator is never limited; the other user is,
+            // whether the rights were read or not.
+            EXPECT_EQ(loaded.ownRecordsOnly(), !user.administrator);
+            EXPECT_EQ(loaded.mayExportExcel(), user.administrator);
+        }
+    }
+}
+
+TEST_F(SettingsLoad, UserWithoutRightsRowFailsClosed)
+{
+    // A user whom 使用者資料明細 does not know gets no rights, not all of them.
+    database.exec("insert into 使用者資料明細 (使用者, 成本分析細部) values ('other', '');");
+    EXPECT_FALSE(load(std::string(Token) + " -AD=boss -NAME=newbie -ID=E01 -XLS=.xlsx -DOC=.d -PID=7"));
+    const auto* message = onlyMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->title, QStringLiteral("取得系統相關設定資料錯誤"));
+    EXPECT_TRUE(message->text.contains(QStringLiteral("使用者資料明細")));
+    EXPECT_TRUE(message->text.contains(QStringLiteral("newbie")));
+    EXPECT_EQ(values.CompanyName, "好印刷公司");   // read before the rights: kept
+    EXPECT_FALSE(values.CostRightsLoaded);
+    EXPECT_EQ(values.ExcelFolder, "");            // read after them: not loaded
+    EXPECT_TRUE(values.ownRecordsOnly());
+    EXPECT_TRUE(values.customerPickerOwnOnly());
+    EXPECT_FALSE(values.mayExportExcel());
+}
+
+TEST_F(SettingsLoad, EmptyNamesAreNeverTheAdministrator)
+{
+    // "-AD=" and "-NAME=" both empty: an empty user whom no rights row names.
+    EXPECT_FALSE(load(std::string(Token) + " -AD= -NAME= -ID=E01 -XLS=.xlsx -DOC=.d -PID=7"));
+    EXPECT_EQ(values.AdminUserName, "");
+    EXPECT_EQ(values.CurrentUserName, "");
+    EXPECT_FALSE(values.isAdministrator());
+    EXPECT_FALSE(values.CostRightsLoaded);
+    EXPECT_TRUE(values.ownRecordsOnly());
+    EXPECT_FALSE(values.mayExportExcel());
+
+    // Even with a rights row for the empty name the empty user is no administrator.
+    database.exec("insert into 使用者資料明細 (使用者, 成本分析細部) values ('', '000000001');");
+    messages.messages.clear();
+    EXPECT_TRUE(load(std::string(Token) + " -AD= -NAME= -ID=E01 -XLS=.xlsx -DOC=.d -PID=7"));
+    EXPECT_FALSE(values.isAdministrator());
+    EXPECT_TRUE(values.ownRecordsOnly());
+}
+
+TEST_F(SettingsLoad, ExcelFolderOfThisComputerOnly)
+{
+    // The same workstation ID recorded on another computer is not this one's.
+    database.exec("delete from SYSLOAD;"
+                  "insert into SYSLOAD (ID, COMPUTER, EXCEL) values ('PC01\\ann', 'PC09', '/pc09/');");
+    EXPECT_TRUE(load(Line));
+    EXPECT_EQ(values.ExcelFolder, "");
+}
+
+TEST_F(SettingsLoad, BlanksAroundTheLineAreTrimmedBeforeTheCut)
+{
+    EXPECT_TRUE(load("  " + Line + " "));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_DOUBLE_EQ(values.LauncherWindow, 4321);
+    EXPECT_EQ(values.AdminUserName, "boss");
 }

@@ -12,23 +12,28 @@ TEST(SharedValues, RightsByUserFlagsAndLoadState)
     struct Case {
         const char* name;
         const char* user;
+        const char* admin;
         std::string rights;
         bool loaded;
         bool ownOnly, pickerOwnOnly, mayExport;
     };
     const Case cases[] = {
-        {"user without flags", "ann", "", true, false, false, true},
-        {"user own records", "ann", own, true, true, true, true},
-        {"user no export", "ann", noExcel, true, false, false, false},
-        {"admin with both flags", "boss", own + "00000000001", true, false, true, true},
-        {"user, rights not loaded", "ann", "", false, true, true, false},
-        {"admin, rights not loaded", "boss", "", false, false, false, true},
-        {"short rights string", "ann", "1", true, false, false, true},
+        {"user without flags", "ann", "boss", "", true, false, false, true},
+        {"user own records", "ann", "boss", own, true, true, true, true},
+        {"user no export", "ann", "boss", noExcel, true, false, false, false},
+        {"admin with both flags", "boss", "boss", own + "00000000001", true, false, true, true},
+        {"user, rights not loaded", "ann", "boss", "", false, true, true, false},
+        {"admin, rights not loaded", "boss", "boss", "", false, false, false, true},
+        {"short rights string", "ann", "boss", "1", true, false, false, true},
+        // An empty name is never the administrator, not even beside an empty "-AD=".
+        {"both names empty, rights not loaded", "", "", "", false, true, true, false},
+        {"both names empty, own records", "", "", own, true, true, true, true},
+        {"empty user, named admin", "", "boss", "", false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SharedValues values;
-        values.AdminUserName = "boss";
+        values.AdminUserName = c.admin;
         values.CurrentUserName = c.user;
         values.CostRights = c.rights;
         values.CostRightsLoaded = c.loaded;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 using namespace kelvora::startup;
 
@@ -31,7 +32,9 @@ protected:
         resetShared();
         home = root.path().toStdString() + "/home";
         QDir().mkpath(QString::fromStdString(home));
-        database.exec("insert into COMPANY (COMPANY) values ('好印刷');");
+        database.exec("insert into COMPANY (COMPANY) values ('好印刷');"
+                      "insert into 使用者資料 (使用者, 管理者) values ('boss', 'Y'), ('ann', 'N');"
+                      "insert into 使用者資料明細 (使用者, 成本分析細部) values ('boss', ''), ('ann', '');");
         context.commandLine =
             std::string("x") + Token + "y -AD=boss -NAME=ann -ID=E01 -XLS=.xlsx -DOC=.docx -PID=99";
         // The database lies in the program folder: no TOLM.DSN there.
@@ -122,10 +125,15 @@ TEST_F(Startup, LineWithoutTheTokenIsRefused)
         {"token in another case", "tk8x2Qa9 -AD=boss -NAME=ann -ID=E01 -XLS=.x -DOC=.d -PID=99", Token},
         {"empty token setting", "-AD=boss -NAME=ann -ID=E01 -XLS=.x -DOC=.d -PID=99", ""},
     };
+    QDir().mkpath(QString::fromStdString(home + "/.cache"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetShared();
         messages.messages.clear();
+        QFile old(tempFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("left over");
+        old.close();
         context.commandLine = c.line;
         context.installation.LaunchToken = c.token;
         kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name),
@@ -139,30 +147,45 @@ TEST_F(Startup, LineWithoutTheTokenIsRefused)
         EXPECT_EQ(last.text, QStringLiteral("引數錯誤"));
         EXPECT_EQ(last.title, QStringLiteral("錯誤"));
         EXPECT_EQ(last.icon, kelvora::ui::MessageIcon::Critical);
+        // The whole initialisation ran before the line was refused.
+        EXPECT_EQ(QFileInfo(tempFile()).size(), 0);
+        EXPECT_EQ(shared().CompanyName, "好印刷");
+        EXPECT_EQ(shared().CurrentUserName, "boss");  // without the token: the first administrator
     }
     EXPECT_EQ(built, 0);
 }
 
-TEST(InstallationSettings, ReadsTheFileAndFallsBackToDefaults)
+TEST_F(Startup, TokenFromTheSettingsFileIsMatchedWhole)
 {
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/kelvora.ini";
-    InstallationSettings missing = readInstallationSettings(path);
-    EXPECT_EQ(missing.LaunchToken, "");
-    EXPECT_EQ(missing.DatabasePassword, "tavo5827tavo5827");
-    EXPECT_EQ(missing.ProgramTitle, "Kelvora");
-
+    const std::string path = root.path().toStdString() + "/kelvora.ini";
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[install]\nLaunchToken=Ab3,dE9x\nProgramTitle=成本分析\n");
+    file.write("[install]\nLaunchToken=KL;V2026\n");
     file.close();
-    InstallationSettings read = readInstallationSettings(path);
-    EXPECT_EQ(read.LaunchToken, "Ab3,dE9x");
-    EXPECT_EQ(read.DatabasePassword, "tavo5827tavo5827");
-    EXPECT_EQ(read.ProgramTitle, "成本分析");
+    context.installation = readInstallationSettings(path);
+    std::ostringstream errors;
+    context.errorStream = &errors;
+    const std::string tags = " -AD=boss -NAME=ann -ID=E01 -XLS=.xlsx -DOC=.docx -PID=99";
 
-    ::setenv("KELVORA_SETTINGS", "/etc/elsewhere.ini", 1);
-    EXPECT_EQ(installationSettingsPath("/opt/k/"), "/etc/elsewhere.ini");
-    ::unsetenv("KELVORA_SETTINGS");
-    EXPECT_EQ(installationSettingsPath("/opt/k/"), "/opt/k/kelvora.ini");
+    std::unique_ptr<QWidget> window;
+    context.commandLine = "KL" + tags;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
+    EXPECT_EQ(errors.str(), "");  // the settings are sound: only the line is wrong
+    context.commandLine = "KL;V2026" + tags;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MainWindowShown);
+    EXPECT_TRUE(window);
+}
+
+TEST_F(Startup, SettingsWithoutATokenRefuseAndTellTheInstaller)
+{
+    const std::string path = root.path().toStdString() + "/missing.ini";
+    context.installation = readInstallationSettings(path);
+    std::ostringstream errors;
+    context.errorStream = &errors;
+    std::unique_ptr<QWidget> window;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
+    EXPECT_EQ(errors.str(), "kelvora: " + path + ": the file is missing\n");
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, QStringLiteral("引數錯誤"));
+    EXPECT_EQ(built, 0);
 }

@@ -61,6 +61,24 @@ ConnectionString ConnectionString::parse(std::string_view text)
     return result;
 }
 
+std::string ConnectionString::quoteValue(std::string_view value)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const bool bare = value.find(';') == std::string_view::npos
+                      && (value.empty()
+                          || (value.front() != '"' && value.front() != '\'' && !isBlank(value.front())
+                              && !isBlank(value.back())));
+    if (bare)
+        return std::string(value);
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
 std::string ConnectionString::get(std::string_view key) const
 {
     auto it = values_.find(lowerAscii(values::trimBlanks(key)));

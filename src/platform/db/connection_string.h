@@ -10,6 +10,12 @@ namespace kelvora::db {
 class ConnectionString {
 public:
     static ConnectionString parse(std::string_view text);
+    // A value as it is written after "key=" so that parse() gives it back
+    // whole: unchanged when it can stand bare, else in double quotes with
+    // every inner double quote doubled. It needs quotes when it holds ";",
+    // begins with a quote, or begins or ends with a blank (space, tab, CR,
+    // LF); "=" and any other character can stand bare.
+    static std::string quoteValue(std::string_view value);
 
     // The value of a key (case-insensitive), empty when absent.
     std::string get(std::string_view key) const;
