@@ -5,11 +5,13 @@
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/input_hold.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/key_filters.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
+#include "platform/ui/window_return.h"
 #include "platform/values/value_text.h"
 #include "query/criteria_from_screen.h"
 #include "query/dialog_controls.h"
@@ -211,6 +213,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connectHandlers();
     // Key preview: the window sees Esc before the focused control.
     qApp->installEventFilter(this);
+    ui::installActivateAfterModal(this);
 
     // Load: centre, clear every box and list, then wait for the first activation.
     ui::CenterForm(this);
@@ -426,18 +429,24 @@ void MainWindow::activate()
 {
     if (activating_ || ended_) return;
     activating_ = true;
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    // Where the user left the focus (or where a handler put it after a
+    // modal window): the window's own focus control. The application's
+    // focus widget is still empty while the window becomes active.
+    QPointer<QWidget> focus = focusWidget();
     {
         ui::WaitCursor wait;
-        step([this] { setEnabled(false); });
+        // Nothing typed or clicked during the activation reaches the window.
+        // It is not disabled for that: disabling would throw the focus away
+        // and cancel a click whose press came before the activation.
+        ui::InputHold hold(this);
         if (firstActivation_) {
             firstActivation_ = false;
             firstActivationSteps();
             focus = nullptr;   // the first activation puts the focus itself
         }
-        if (!ended_) setEnabled(true);
     }
-    if (!ended_ && focus && focus->window() == this && focus->isEnabled() && focus->isVisible())
+    if (!ended_ && focus && focusWidget() != focus && focus->window() == this && focus->isEnabled()
+        && focus->isVisible())
         focus->setFocus();
     activating_ = false;
 }
@@ -495,7 +504,6 @@ void MainWindow::firstActivationSteps()
     });
     step([this] { loadCategoryList(); });
     step([this] {
-        setEnabled(true);
         c_.txt日期_起->setFocus();
         ui::SelectAllText(c_.txt日期_起);
     });
