@@ -570,8 +570,6 @@ void MainWindow::reportChoiceClicked(int i)
         c_.pic1->setVisible(false);
         c_.chk印分項成本->setVisible(true);
         if (!dateSetting) {
-            c_.lbl日期->setText(QStringLiteral("工單日期:"));
-            c_.lbl日期->adjustSize();
             c_.opt選擇[1]->setChecked(true);
             dateOptionClicked(1);
         }
@@ -592,26 +590,33 @@ void MainWindow::reportChoiceClicked(int i)
     const bool profitPanel = !c_.pic2->isHidden();
     c_.chk只印負數->setVisible(profitPanel);
     c_.chk只印正數->setVisible(profitPanel);
+    showDateOptionCaptions();
 }
 
 void MainWindow::dateOptionClicked(int k)
 {
     if (k != 0 && k != 1) return;
     c_.opt選擇[static_cast<std::size_t>(k)]->setChecked(true);
-    if (c_.sopt查詢條件[choice::Turnover]->isChecked()) {
-        c_.lbl年度->setText(k == 1 ? QStringLiteral("工單年度:") : QStringLiteral("結案年度:"));
-        c_.lbl年度->adjustSize();
-        return;
-    }
+    showDateOptionCaptions();
+    if (c_.sopt查詢條件[choice::Turnover]->isChecked()) return;
     if (k == 1) {
-        c_.lbl日期->setText(QStringLiteral("工單日期:"));
         c_.chk只印已完工->setVisible(true);
     } else {
-        c_.lbl日期->setText(QStringLiteral("結案日期:"));
         c_.chk只印已完工->setChecked(false);
         c_.chk只印已完工->setVisible(false);
     }
+}
+
+void MainWindow::showDateOptionCaptions()
+{
+    // Both captions, whichever panel shows: a caption hidden while the other
+    // period is chosen must name the right column when it shows again.
+    if (dateSettingOn()) return;
+    const bool closingDate = c_.opt選擇[0]->isChecked();
+    c_.lbl日期->setText(closingDate ? QStringLiteral("結案日期:") : QStringLiteral("工單日期:"));
+    c_.lbl年度->setText(closingDate ? QStringLiteral("結案年度:") : QStringLiteral("工單年度:"));
     c_.lbl日期->adjustSize();
+    c_.lbl年度->adjustSize();
 }
 
 void MainWindow::optionsClicked() { c_.pic明細->setVisible(c_.chk選項->isChecked()); }

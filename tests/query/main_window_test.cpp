@@ -285,26 +285,59 @@ TEST_F(MainWindowTest, PanelsByReportChoiceAndDateSetting)
     }
 }
 
-TEST_F(MainWindowTest, DateOptionCaptionsAndOnlyCompleted)
+TEST_F(MainWindowTest, DateOptionHidesOnlyCompleted)
 {
     auto w = makeWindow();
     const auto& c = w->controls();
     w->activate();
     c.chk只印已完工->setChecked(true);
     c.opt選擇[0]->click();
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("結案日期:"));
     EXPECT_TRUE(c.chk只印已完工->isHidden());
     EXPECT_FALSE(c.chk只印已完工->isChecked());
     c.opt選擇[1]->click();
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("工單日期:"));
     EXPECT_FALSE(c.chk只印已完工->isHidden());
-
-    w->reportChoiceClicked(0);
+    // For the yearly choice the date option changes the captions only.
+    c.sopt查詢條件[0]->click();
     c.opt選擇[0]->click();
-    EXPECT_EQ(c.lbl年度->text(), QStringLiteral("結案年度:"));
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("工單日期:"));
-    c.opt選擇[1]->click();
-    EXPECT_EQ(c.lbl年度->text(), QStringLiteral("工單年度:"));
+    EXPECT_TRUE(c.chk只印已完工->isHidden());
+}
+
+// Both captions name the column of the date option in force after any
+// sequence of report-choice and date-option clicks (neither date setting
+// on): "結" clicks 結案日, "工" 工單日, a digit that report choice.
+TEST_F(MainWindowTest, CaptionsNameTheDateOptionInForce)
+{
+    struct Case { const char* clicks; bool closingDate; };
+    const Case cases[] = {
+        {"", false},
+        {"結", true},
+        {"結0", true},
+        {"結0工1", false},     // the date caption once stayed 結案日期
+        {"0結30", false},      // choice 3 forces 工單日; the year caption once stayed 結案年度
+        {"0結1", true},
+        {"結3", false},
+        {"結31結", true},
+        {"1結5工0", false},
+        {"0工結2", true},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.clicks);
+        auto w = makeWindow();
+        const auto& c = w->controls();
+        w->activate();
+        const QString clicks = QString::fromUtf8(cs.clicks);
+        for (const QChar click : clicks) {
+            if (click == QChar(u'結')) c.opt選擇[0]->click();
+            else if (click == QChar(u'工')) c.opt選擇[1]->click();
+            else c.sopt查詢條件[static_cast<std::size_t>(click.digitValue())]->click();
+        }
+        const ScreenState st = w->state();
+        ASSERT_EQ(st.closingDate, cs.closingDate);   // what the run will use
+        EXPECT_EQ(c.lbl日期->text(), cs.closingDate ? QStringLiteral("結案日期:") : QStringLiteral("工單日期:"));
+        EXPECT_EQ(c.lbl年度->text(), cs.closingDate ? QStringLiteral("結案年度:") : QStringLiteral("工單年度:"));
+        // Sized to the caption it shows.
+        EXPECT_EQ(c.lbl日期->size(), c.lbl日期->sizeHint());
+    }
 }
 
 TEST_F(MainWindowTest, ProfitSwitches)
