@@ -344,9 +344,14 @@ void MainWindow::buildControls()
 
     c_.pic明細 = panel(p10, "pic明細", 1680, 2880, 5895, 1215);
     c_.pic資料來源 = panel(c_.pic明細, "pic資料來源", 0, 0, 3540, 420);
-    label(c_.pic資料來源, "", "資料來源:", 0, 60, CriteriaBlue);
-    c_.opt選擇[1] = option(c_.pic資料來源, "opt選擇(1)", "工單日", 1140, 0, OptionPurple);
-    c_.opt選擇[0] = option(c_.pic資料來源, "opt選擇(0)", "結案日", 2340, 0, OptionPurple);
+    QLabel* sourceCaption = label(c_.pic資料來源, "", "資料來源:", 0, 60, CriteriaBlue);
+    c_.opt選擇[1] = option(c_.pic資料來源, "opt選擇(1)", "工單日", 1140, -60, OptionPurple);
+    c_.opt選擇[0] = option(c_.pic資料來源, "opt選擇(0)", "結案日", 2340, -60, OptionPurple);
+    // The buttons stand 60 twips above the panel's top; tall enough that
+    // their caption, drawn in the middle, shares the line of "資料來源:"
+    // and the part cut off by the panel's edge is empty.
+    for (QRadioButton* r : c_.opt選擇)
+        r->resize(r->width(), 2 * (sourceCaption->geometry().center().y() - r->y()) + 1);
     dateOptionGroup_ = new QButtonGroup(this);
     dateOptionGroup_->addButton(c_.opt選擇[0], 0);
     dateOptionGroup_->addButton(c_.opt選擇[1], 1);
@@ -519,10 +524,12 @@ void MainWindow::firstActivationSteps()
 void MainWindow::loadCategoryList()
 {
     ui::WaitCursor wait;
+    // The empty first item stands for every category; it is there even when
+    // the database cannot be opened.
+    c_.cbo種類->clear();
+    c_.cbo種類->addItem(QString());
     try {
         db::Connection connection(startup::shared().ConnectionString);
-        c_.cbo種類->clear();
-        c_.cbo種類->addItem(QString());
         db::Recordset rs = connection.query(
             "select * from [PHRASE] where KIND = 'Q-工單類別' and ITEM = '類別' order by ID");
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -202,6 +205,47 @@ TEST_F(MainWindowTest, CategoryListFailureShowsItsMessage)
     // The activation went on: the window is usable and the defaults are set.
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->controls().txt日期_末->text(), QStringLiteral("1131231"));
+}
+
+TEST_F(MainWindowTest, CategoryBoxKeepsTheEmptyItemWhenTheDatabaseCannotBeOpened)
+{
+    startup::shared().ConnectionString =
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db_.folder() + "/missing.mdb";
+    auto w = makeWindow();
+    w->activate();
+    ASSERT_FALSE(messages_.messages.empty());
+    EXPECT_EQ(messages_.messages.back().title, QStringLiteral("取得所有類別資料錯誤"));
+    EXPECT_EQ(items(w->controls().cbo種類), QStringList{""});
+    EXPECT_EQ(w->controls().cbo種類->currentText(), QString());
+}
+
+// The date options stand 60 twips above their panel's top, with their
+// button and caption inside the panel, on the line of "資料來源:".
+TEST_F(MainWindowTest, DateOptionsStandAboveTheirPanelUncut)
+{
+    auto w = makeWindow();
+    w->activate();
+    const auto& c = w->controls();
+    const double dpi = ui::screenDpi();
+    const QRect panel = c.pic資料來源->rect();
+    const QLabel* caption = nullptr;
+    for (const QLabel* l : c.pic資料來源->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("資料來源:")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    const struct { QRadioButton* option; int left; } places[] = {{c.opt選擇[0], 2340}, {c.opt選擇[1], 1140}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.option->objectName().toStdString());
+        EXPECT_EQ(p.option->pos(), ui::twipsToPixels(QPoint(p.left, -60), dpi));
+        QStyleOptionButton opt;
+        opt.initFrom(p.option);
+        opt.text = p.option->text();
+        for (QStyle::SubElement part : {QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonFocusRect}) {
+            const QRect drawn = p.option->style()->subElementRect(part, &opt, p.option)
+                                    .translated(p.option->pos());
+            EXPECT_TRUE(panel.contains(drawn)) << part;
+        }
+        EXPECT_LE(std::abs(p.option->geometry().center().y() - caption->geometry().center().y()), 1);
+    }
 }
 
 // What each panel's own visible setting is after a report choice.
