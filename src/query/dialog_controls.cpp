@@ -2,6 +2,7 @@
 
 #include "platform/ui/fonts.h"
 #include "platform/ui/form_helpers.h"
+#include "platform/ui/key_filters.h"
 #include "platform/ui/twips.h"
 #include "query/query_criteria.h"
 
@@ -120,7 +121,8 @@ QLineEdit* dialogTextBox(QWidget* parent, const char* name, int left, int top, i
 {
     auto* box = placedControl(new QLineEdit(parent), name, dialogMingFont(12), left, top, width,
                               height);
-    box->setMaxLength(maxLength);
+    // A typing limit: a pick or a default longer than it stays whole.
+    ui::installTypingLimit(box, maxLength);
     return box;
 }
 

@@ -47,7 +47,8 @@ protected:
 };
 
 // The controls, with the dialogs' fonts. None of the buttons is a default
-// button, so Enter never clicks one.
+// button, so Enter never clicks one. A text box's `maxLength` limits what
+// the user types, not what the program sets.
 QGroupBox* dialogFrame(QWidget* parent, int left, int top, int width, int height);
 QLabel* dialogLabel(QWidget* parent, const char* name, const char* caption, int left, int top);
 QLineEdit* dialogTextBox(QWidget* parent, const char* name, int left, int top, int width,

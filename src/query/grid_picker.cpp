@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <exception>
 
@@ -45,7 +46,7 @@ QPoint pickerPositionTwips(QPoint callerLeftTop, int ownWidth)
 GridPicker::GridPicker(Layout layout, QWidget* caller)
     : QDialog(caller, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      layout_(std::move(layout))
+      layout_(std::move(layout)), caller_(caller)
 {
     setObjectName(QString::fromUtf8(layout_.objectName));
     setWindowTitle(QString::fromUtf8(layout_.caption));
@@ -92,17 +93,31 @@ GridPicker::GridPicker(Layout layout, QWidget* caller)
     firstActivation_ = true;
     ui::ClearFormControls(this);
     ui::CenterForm(this);
-    if (caller) {
-        const double dpi = ui::screenDpi();
-        const QRect callerFrame = caller->window()->frameGeometry();
-        const QPoint callerTwips(static_cast<int>(ui::pixelsToTwips(callerFrame.x(), dpi)),
-                                 static_cast<int>(ui::pixelsToTwips(callerFrame.y(), dpi)));
-        const int ownWidth = static_cast<int>(ui::pixelsToTwips(frameGeometry().width(), dpi));
-        move(ui::twipsToPixels(pickerPositionTwips(callerTwips, ownWidth), dpi));
-    }
+    placeOnCaller();
     exchange().clearPickerRow();
     applyColours();
     grid_->setFocus();
+}
+
+void GridPicker::placeOnCaller()
+{
+    if (!caller_)
+        return;
+    // Left, Top and Width are the outer ones, frame included, as the
+    // original measured them. Until the window manager has framed the
+    // picker its frame is unknown: the caller's frame stands in for it.
+    const QWidget* callerWindow = caller_->window();
+    const QRect callerFrame = callerWindow->frameGeometry();
+    const bool framed = isVisible() && frameGeometry().size() != size();
+    const int outerWidth =
+        framed ? frameGeometry().width() : width() + callerFrame.width() - callerWindow->width();
+    const double dpi = ui::screenDpi();
+    const QPoint callerTwips(static_cast<int>(ui::pixelsToTwips(callerFrame.x(), dpi)),
+                             static_cast<int>(ui::pixelsToTwips(callerFrame.y(), dpi)));
+    const int ownWidth = static_cast<int>(ui::pixelsToTwips(outerWidth, dpi));
+    const QPoint place = ui::twipsToPixels(pickerPositionTwips(callerTwips, ownWidth), dpi);
+    if (place != pos())
+        move(place);
 }
 
 void GridPicker::applyColours()
@@ -131,6 +146,12 @@ bool GridPicker::event(QEvent* event)
 void GridPicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Once framed, the picker stands by its own frame (it differs from the
+    // caller's when the window manager frames dialogs otherwise).
+    if (caller_) {
+        QPointer<GridPicker> self = this;
+        QTimer::singleShot(50, this, [self] { if (self) self->placeOnCaller(); });
+    }
     // A window manager may never activate the window (or activate it only
     // later): the first load then runs as soon as the window is up.
     if (firstActivation_) {

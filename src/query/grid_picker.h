@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,9 +81,14 @@ private:
     std::optional<std::string> fillGrid(const std::string& filter);
     void showRows(const db::Recordset& rows);
     void applyColours();
+    // Stands the picker's right edge 11850 twips right of the caller's
+    // left edge and its top 1150 twips below the caller's top, frames
+    // included.
+    void placeOnCaller();
     void showLoadError(const std::string& description);
 
     Layout layout_;
+    QPointer<QWidget> caller_;
     QTableWidget* grid_ = nullptr;
     bool firstActivation_ = true;
     bool activating_ = false;

@@ -5,11 +5,13 @@
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/input_hold.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/key_filters.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
+#include "platform/ui/window_return.h"
 #include "platform/values/value_text.h"
 #include "query/criteria_from_screen.h"
 #include "query/dialog_controls.h"
@@ -211,6 +213,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connectHandlers();
     // Key preview: the window sees Esc before the focused control.
     qApp->installEventFilter(this);
+    ui::installActivateAfterModal(this);
 
     // Load: centre, clear every box and list, then wait for the first activation.
     ui::CenterForm(this);
@@ -341,9 +344,14 @@ void MainWindow::buildControls()
 
     c_.pic明細 = panel(p10, "pic明細", 1680, 2880, 5895, 1215);
     c_.pic資料來源 = panel(c_.pic明細, "pic資料來源", 0, 0, 3540, 420);
-    label(c_.pic資料來源, "", "資料來源:", 0, 60, CriteriaBlue);
-    c_.opt選擇[1] = option(c_.pic資料來源, "opt選擇(1)", "工單日", 1140, 0, OptionPurple);
-    c_.opt選擇[0] = option(c_.pic資料來源, "opt選擇(0)", "結案日", 2340, 0, OptionPurple);
+    QLabel* sourceCaption = label(c_.pic資料來源, "", "資料來源:", 0, 60, CriteriaBlue);
+    c_.opt選擇[1] = option(c_.pic資料來源, "opt選擇(1)", "工單日", 1140, -60, OptionPurple);
+    c_.opt選擇[0] = option(c_.pic資料來源, "opt選擇(0)", "結案日", 2340, -60, OptionPurple);
+    // The buttons stand 60 twips above the panel's top; tall enough that
+    // their caption, drawn in the middle, shares the line of "資料來源:"
+    // and the part cut off by the panel's edge is empty.
+    for (QRadioButton* r : c_.opt選擇)
+        r->resize(r->width(), 2 * (sourceCaption->geometry().center().y() - r->y()) + 1);
     dateOptionGroup_ = new QButtonGroup(this);
     dateOptionGroup_->addButton(c_.opt選擇[0], 0);
     dateOptionGroup_->addButton(c_.opt選擇[1], 1);
@@ -426,18 +434,24 @@ void MainWindow::activate()
 {
     if (activating_ || ended_) return;
     activating_ = true;
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    // Where the user left the focus (or where a handler put it after a
+    // modal window): the window's own focus control. The application's
+    // focus widget is still empty while the window becomes active.
+    QPointer<QWidget> focus = focusWidget();
     {
         ui::WaitCursor wait;
-        step([this] { setEnabled(false); });
+        // Nothing typed or clicked during the activation reaches the window.
+        // It is not disabled for that: disabling would throw the focus away
+        // and cancel a click whose press came before the activation.
+        ui::InputHold hold(this);
         if (firstActivation_) {
             firstActivation_ = false;
             firstActivationSteps();
             focus = nullptr;   // the first activation puts the focus itself
         }
-        if (!ended_) setEnabled(true);
     }
-    if (!ended_ && focus && focus->window() == this && focus->isEnabled() && focus->isVisible())
+    if (!ended_ && focus && focusWidget() != focus && focus->window() == this && focus->isEnabled()
+        && focus->isVisible())
         focus->setFocus();
     activating_ = false;
 }
@@ -496,7 +510,6 @@ void MainWindow::firstActivationSteps()
     });
     step([this] { loadCategoryList(); });
     step([this] {
-        setEnabled(true);
         c_.txt日期_起->setFocus();
         ui::SelectAllText(c_.txt日期_起);
     });
@@ -512,10 +525,12 @@ void MainWindow::firstActivationSteps()
 void MainWindow::loadCategoryList()
 {
     ui::WaitCursor wait;
+    // The empty first item stands for every category; it is there even when
+    // the database cannot be opened.
+    c_.cbo種類->clear();
+    c_.cbo種類->addItem(QString());
     try {
         db::Connection connection(startup::shared().ConnectionString);
-        c_.cbo種類->clear();
-        c_.cbo種類->addItem(QString());
         db::Recordset rs = connection.query(
             "select * from [PHRASE] where KIND = 'Q-工單類別' and ITEM = '類別' order by ID");
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
@@ -563,8 +578,6 @@ void MainWindow::reportChoiceClicked(int i)
         c_.pic1->setVisible(false);
         c_.chk印分項成本->setVisible(true);
         if (!dateSetting) {
-            c_.lbl日期->setText(QStringLiteral("工單日期:"));
-            c_.lbl日期->adjustSize();
             c_.opt選擇[1]->setChecked(true);
             dateOptionClicked(1);
         }
@@ -585,26 +598,33 @@ void MainWindow::reportChoiceClicked(int i)
     const bool profitPanel = !c_.pic2->isHidden();
     c_.chk只印負數->setVisible(profitPanel);
     c_.chk只印正數->setVisible(profitPanel);
+    showDateOptionCaptions();
 }
 
 void MainWindow::dateOptionClicked(int k)
 {
     if (k != 0 && k != 1) return;
     c_.opt選擇[static_cast<std::size_t>(k)]->setChecked(true);
-    if (c_.sopt查詢條件[choice::Turnover]->isChecked()) {
-        c_.lbl年度->setText(k == 1 ? QStringLiteral("工單年度:") : QStringLiteral("結案年度:"));
-        c_.lbl年度->adjustSize();
-        return;
-    }
+    showDateOptionCaptions();
+    if (c_.sopt查詢條件[choice::Turnover]->isChecked()) return;
     if (k == 1) {
-        c_.lbl日期->setText(QStringLiteral("工單日期:"));
         c_.chk只印已完工->setVisible(true);
     } else {
-        c_.lbl日期->setText(QStringLiteral("結案日期:"));
         c_.chk只印已完工->setChecked(false);
         c_.chk只印已完工->setVisible(false);
     }
+}
+
+void MainWindow::showDateOptionCaptions()
+{
+    // Both captions, whichever panel shows: a caption hidden while the other
+    // period is chosen must name the right column when it shows again.
+    if (dateSettingOn()) return;
+    const bool closingDate = c_.opt選擇[0]->isChecked();
+    c_.lbl日期->setText(closingDate ? QStringLiteral("結案日期:") : QStringLiteral("工單日期:"));
+    c_.lbl年度->setText(closingDate ? QStringLiteral("結案年度:") : QStringLiteral("工單年度:"));
     c_.lbl日期->adjustSize();
+    c_.lbl年度->adjustSize();
 }
 
 void MainWindow::optionsClicked() { c_.pic明細->setVisible(c_.chk選項->isChecked()); }

@@ -142,6 +142,9 @@ private:
     void buildControls();
     void connectHandlers();
     void firstActivationSteps();
+    // With neither date setting on, lbl日期 and lbl年度 name the column of
+    // the date option in force.
+    void showDateOptionCaptions();
     void setProfitRangeBySign();
     void updateRangeMarker();
     void runOutput(Output mode);

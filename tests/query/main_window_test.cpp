@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -224,6 +227,47 @@ TEST_F(MainWindowTest, CategoryListFailureShowsItsMessage)
     EXPECT_EQ(w->controls().txt日期_末->text(), QStringLiteral("1131231"));
 }
 
+TEST_F(MainWindowTest, CategoryBoxKeepsTheEmptyItemWhenTheDatabaseCannotBeOpened)
+{
+    startup::shared().ConnectionString =
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db_.folder() + "/missing.mdb";
+    auto w = makeWindow();
+    w->activate();
+    ASSERT_FALSE(messages_.messages.empty());
+    EXPECT_EQ(messages_.messages.back().title, QStringLiteral("取得所有類別資料錯誤"));
+    EXPECT_EQ(items(w->controls().cbo種類), QStringList{""});
+    EXPECT_EQ(w->controls().cbo種類->currentText(), QString());
+}
+
+// The date options stand 60 twips above their panel's top, with their
+// button and caption inside the panel, on the line of "資料來源:".
+TEST_F(MainWindowTest, DateOptionsStandAboveTheirPanelUncut)
+{
+    auto w = makeWindow();
+    w->activate();
+    const auto& c = w->controls();
+    const double dpi = ui::screenDpi();
+    const QRect panel = c.pic資料來源->rect();
+    const QLabel* caption = nullptr;
+    for (const QLabel* l : c.pic資料來源->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("資料來源:")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    const struct { QRadioButton* option; int left; } places[] = {{c.opt選擇[0], 2340}, {c.opt選擇[1], 1140}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.option->objectName().toStdString());
+        EXPECT_EQ(p.option->pos(), ui::twipsToPixels(QPoint(p.left, -60), dpi));
+        QStyleOptionButton opt;
+        opt.initFrom(p.option);
+        opt.text = p.option->text();
+        for (QStyle::SubElement part : {QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonFocusRect}) {
+            const QRect drawn = p.option->style()->subElementRect(part, &opt, p.option)
+                                    .translated(p.option->pos());
+            EXPECT_TRUE(panel.contains(drawn)) << part;
+        }
+        EXPECT_LE(std::abs(p.option->geometry().center().y() - caption->geometry().center().y()), 1);
+    }
+}
+
 // What each panel's own visible setting is after a report choice.
 struct Panels {
     bool pic3, pic4, pic1, pic明細1, pic資料來源, 只印已完工, pic2, pic5, 印分項成本, excel,
@@ -305,26 +349,59 @@ TEST_F(MainWindowTest, PanelsByReportChoiceAndDateSetting)
     }
 }
 
-TEST_F(MainWindowTest, DateOptionCaptionsAndOnlyCompleted)
+TEST_F(MainWindowTest, DateOptionHidesOnlyCompleted)
 {
     auto w = makeWindow();
     const auto& c = w->controls();
     w->activate();
     c.chk只印已完工->setChecked(true);
     c.opt選擇[0]->click();
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("結案日期:"));
     EXPECT_TRUE(c.chk只印已完工->isHidden());
     EXPECT_FALSE(c.chk只印已完工->isChecked());
     c.opt選擇[1]->click();
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("工單日期:"));
     EXPECT_FALSE(c.chk只印已完工->isHidden());
-
-    w->reportChoiceClicked(0);
+    // For the yearly choice the date option changes the captions only.
+    c.sopt查詢條件[0]->click();
     c.opt選擇[0]->click();
-    EXPECT_EQ(c.lbl年度->text(), QStringLiteral("結案年度:"));
-    EXPECT_EQ(c.lbl日期->text(), QStringLiteral("工單日期:"));
-    c.opt選擇[1]->click();
-    EXPECT_EQ(c.lbl年度->text(), QStringLiteral("工單年度:"));
+    EXPECT_TRUE(c.chk只印已完工->isHidden());
+}
+
+// Both captions name the column of the date option in force after any
+// sequence of report-choice and date-option clicks (neither date setting
+// on): "結" clicks 結案日, "工" 工單日, a digit that report choice.
+TEST_F(MainWindowTest, CaptionsNameTheDateOptionInForce)
+{
+    struct Case { const char* clicks; bool closingDate; };
+    const Case cases[] = {
+        {"", false},
+        {"結", true},
+        {"結0", true},
+        {"結0工1", false},     // the date caption once stayed 結案日期
+        {"0結30", false},      // choice 3 forces 工單日; the year caption once stayed 結案年度
+        {"0結1", true},
+        {"結3", false},
+        {"結31結", true},
+        {"1結5工0", false},
+        {"0工結2", true},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.clicks);
+        auto w = makeWindow();
+        const auto& c = w->controls();
+        w->activate();
+        const QString clicks = QString::fromUtf8(cs.clicks);
+        for (const QChar click : clicks) {
+            if (click == QChar(u'結')) c.opt選擇[0]->click();
+            else if (click == QChar(u'工')) c.opt選擇[1]->click();
+            else c.sopt查詢條件[static_cast<std::size_t>(click.digitValue())]->click();
+        }
+        const ScreenState st = w->state();
+        ASSERT_EQ(st.closingDate, cs.closingDate);   // what the run will use
+        EXPECT_EQ(c.lbl日期->text(), cs.closingDate ? QStringLiteral("結案日期:") : QStringLiteral("工單日期:"));
+        EXPECT_EQ(c.lbl年度->text(), cs.closingDate ? QStringLiteral("結案年度:") : QStringLiteral("工單年度:"));
+        // Sized to the caption it shows.
+        EXPECT_EQ(c.lbl日期->size(), c.lbl日期->sizeHint());
+    }
 }
 
 TEST_F(MainWindowTest, ProfitSwitches)

@@ -14,13 +14,18 @@
 
 namespace kelvora::query::testing {
 
+//
+// whenModalReady waits further, until `ready` holds for the window (a
+// picker's load has ended, for instance), so `act` never runs inside the
+// window's own work.
 template <typename T>
-void whenModal(std::function<void(T*)> act, int attempts = 200)
+void whenModalReady(std::function<bool(T*)> ready, std::function<void(T*)> act, int attempts = 200)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll, attempts] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+    *poll = [ready, act, tries, poll, attempts] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (window && ready(window)) {
             QPointer<T> guard = window;
             act(window);
             if (guard && guard->isVisible()) {
@@ -40,6 +45,12 @@ void whenModal(std::function<void(T*)> act, int attempts = 200)
         QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+template <typename T>
+void whenModal(std::function<void(T*)> act, int attempts = 200)
+{
+    whenModalReady<T>([](T*) { return true; }, std::move(act), attempts);
 }
 
 }  // namespace kelvora::query::testing

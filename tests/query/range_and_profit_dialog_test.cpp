@@ -1,5 +1,6 @@
 // The work-order range dialog and the gross-profit dialog: their window
 // style, the round trip through the main window, upper-casing, Enter, Esc.
+#include "platform/ui/key_filters.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "query/dialog_factory_impl.h"
@@ -92,8 +93,8 @@ TEST_F(DialogTest, WindowsHaveTheToolStyleAndTheirLayout)
     }
     EXPECT_EQ(range.controls().scmd確定->text(), QStringLiteral(" 確 定"));
     EXPECT_EQ(range.controls().scmd取消->text(), QStringLiteral(" 取 消     "));
-    EXPECT_EQ(range.controls().txt單號_起->maxLength(), 10);
-    EXPECT_EQ(range.controls().txt單號_末->maxLength(), 10);
+    EXPECT_EQ(ui::typingLimit(range.controls().txt單號_起), 10);
+    EXPECT_EQ(ui::typingLimit(range.controls().txt單號_末), 10);
     EXPECT_EQ(profit.controls().chk毛利金額->text(), QStringLiteral("毛利金額"));
     EXPECT_EQ(range.focusWidget(), range.controls().txt單號_起);
     EXPECT_EQ(profit.focusWidget(), profit.controls().scmd確定);

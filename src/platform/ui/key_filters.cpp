@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace kelvora::ui {
@@ -38,7 +39,10 @@ int typedCode(const QKeyEvent* event)
 // cursor behind the same characters.
 void rewriteEdits(QLineEdit* box, QObject* owner, std::function<QString(const QString&)> rewrite)
 {
-    QObject::connect(box, &QLineEdit::textEdited, owner, [box, rewrite](const QString& text) {
+    QObject::connect(box, &QLineEdit::textEdited, owner, [box, rewrite] {
+        // The box's text now, not the signal's: a handler before this one
+        // may have rewritten it already.
+        const QString text = box->text();
         const QString result = rewrite(text);
         if (result == text)
             return;
@@ -92,6 +96,40 @@ QString upperText(const QString& text)
         c = QChar(static_cast<char16_t>(UpperKeyAscii(c.unicode())));
     return result;
 }
+
+const char* const TypingLimitProperty = "kelvoraTypingLimit";
+
+// Cuts what an edit by the user added beyond the limit: the characters
+// just before the cursor, where typed, pasted or committed text ends.
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QLineEdit* box, int limit) : QObject(box), box_(box), limit_(limit), before_(box->text())
+    {
+        box->setProperty(TypingLimitProperty, limit);
+        // An edit emits textEdited before textChanged, so before_ still
+        // holds the text from before the edit when the edit is checked.
+        connect(box, &QLineEdit::textEdited, this, &TypingLimit::checkEdit);
+        connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
+    }
+
+private:
+    void checkEdit()
+    {
+        const QString now = box_->text();
+        const qsizetype allowed = std::max<qsizetype>(limit_, before_.size());
+        if (now.size() <= allowed)
+            return;
+        const qsizetype overflow = now.size() - allowed;
+        const qsizetype cursor = box_->cursorPosition();
+        const qsizetype cutFrom = std::max<qsizetype>(0, cursor - overflow);
+        box_->setText(now.left(cutFrom) + now.mid(cutFrom + overflow));
+        box_->setCursorPosition(static_cast<int>(cutFrom));
+    }
+
+    QLineEdit* box_;
+    int limit_;
+    QString before_;
+};
 
 class SelectAllFilter : public QObject {
 public:
@@ -213,6 +251,13 @@ QObject* installKeyFilter(QLineEdit* box, int mode)
 
 // A typed character is never 0, nor is its upper-case form: no key is dropped.
 QObject* installUpperCase(QLineEdit* box) { return new TypedKeyFilter(box, UpperKeyAscii, upperText); }
+
+QObject* installTypingLimit(QLineEdit* box, int maxLength) { return new TypingLimit(box, maxLength); }
+
+int typingLimit(const QLineEdit* box)
+{
+    return box ? box->property(TypingLimitProperty).toInt() : 0;
+}
 
 QObject* installSelectAllOnFocus(QLineEdit* box) { return new SelectAllFilter(box); }
 

@@ -39,6 +39,15 @@ QString filterText(const QString& text, int mode);
 QObject* installKeyFilter(QLineEdit* box, int mode);
 // Installs upper-casing of everything entered into `box`.
 QObject* installUpperCase(QLineEdit* box);
+// Limits what the user enters into `box` (typing, paste, drop, input
+// method) to `maxLength` characters; text the program sets is never cut,
+// and while it is longer than the limit the user may shorten it but not
+// lengthen it. Install it before any other handler that rewrites the
+// box's edits. QLineEdit's own length limit would also cut the program's
+// text.
+QObject* installTypingLimit(QLineEdit* box, int maxLength);
+// The limit installTypingLimit gave `box`; 0 when it has none.
+int typingLimit(const QLineEdit* box);
 // Installs select-all whenever `box` gets the focus.
 QObject* installSelectAllOnFocus(QLineEdit* box);
 // Installs "Enter moves to the next control" on `widget`: the Enter key

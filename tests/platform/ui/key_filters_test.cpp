@@ -151,3 +151,49 @@ TEST(KeyFilter, SendKeysUnderstandsTabOnly)
     QApplication::processEvents();
     EXPECT_TRUE(second->hasFocus());
 }
+
+TEST(TypingLimit, LimitsWhatTheUserEntersNotWhatTheProgramSets)
+{
+    QLineEdit box;
+    installTypingLimit(&box, 5);
+    installKeyFilter(&box, 1);   // a mode filter rewriting the same edits
+    EXPECT_EQ(typingLimit(&box), 5);
+    QTest::keyClicks(&box, "1234567");
+    EXPECT_EQ(box.text(), QStringLiteral("12345"));
+    // A full box takes a key that replaces its selection.
+    box.setSelection(1, 2);
+    QTest::keyClick(&box, '9');
+    EXPECT_EQ(box.text(), QStringLiteral("1945"));
+
+    // Pasted text is cut to what fits, at the cursor; refused characters
+    // do not count.
+    box.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("7x8"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("17945"));
+    box.clear();
+    QApplication::clipboard()->setText(QStringLiteral("1131201"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("11312"));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("66"));
+    box.setSelection(4, 1);
+    QApplication::sendEvent(&box, &commit);
+    EXPECT_EQ(box.text(), QStringLiteral("11316"));
+
+    // Text the program sets stays whole; the user may shorten it, and
+    // lengthen it again only within the limit.
+    box.setText(QStringLiteral("12345678"));
+    EXPECT_EQ(box.text(), QStringLiteral("12345678"));
+    QTest::keyClick(&box, '9');
+    EXPECT_EQ(box.text(), QStringLiteral("12345678"));
+    EXPECT_EQ(box.cursorPosition(), 8);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("1234567"));
+    QTest::keyClick(&box, '9');
+    EXPECT_EQ(box.text(), QStringLiteral("1234567"));
+    EXPECT_EQ(typingLimit(nullptr), 0);
+    QLineEdit plain;
+    EXPECT_EQ(typingLimit(&plain), 0);
+}

@@ -1,0 +1,408 @@
+// The main window shown for real, each modal window opened from it as a
+// user opens it and closed as a user closes it (Esc, OK, Enter in a
+// picker); then keys go to whichever window and control the system gives
+// them, and the test asserts where they landed. Also: a click whose press
+// came before the window's activation, and picks longer than the boxes'
+// typing limit.
+#include "platform/os/clock.h"
+#include "platform/os/launcher.h"
+#include "platform/ui/key_filters.h"
+#include "platform/ui/user_messages.h"
+#include "query/customer_picker.h"
+#include "query/dialog_factory_impl.h"
+#include "query/main_window.h"
+#include "query/main_window_seams.h"
+#include "query/modal_dialog_driver.h"
+#include "query/output_run.h"
+#include "query/query_criteria.h"
+#include "query/salesperson_picker.h"
+#include "query/signed_on_administrator.h"
+#include "startup/shared_values.h"
+#include "support/temp_database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace kelvora::query {
+namespace {
+
+using testing::whenModal;
+using testing::whenModalReady;
+using Controls = MainWindow::Controls;
+
+const QString LongName = QStringLiteral("長名稱客戶一二三四五六七");       // 12 characters
+const QString LongSalesperson = QStringLiteral("歐陽業務員一二三四五六七");  // 12 characters
+
+// The output buttons' run: the real one for the yearly choice (its empty-year
+// message), otherwise a modal window standing in for the preview and the
+// export dialog, which live outside the query screen.
+class StandInRunner : public OutputRunner {
+public:
+    void runSelectedReport(QueryScreen& screen) override
+    {
+        if (screen.state().reportChoice == choice::Turnover) {
+            real_.runSelectedReport(screen);
+            return;
+        }
+        QDialog output(screen.dialogParent());
+        output.setObjectName(criteria().OutputMode == Output::Excel ? QStringLiteral("export")
+                                                                     : QStringLiteral("preview"));
+        output.resize(300, 200);
+        output.exec();
+    }
+
+private:
+    OutputRun real_;
+};
+
+// Keys as typed: to the window the system has focused, and there to its
+// focus control. Fails when no window has the focus.
+void typeKeys(const char* keys)
+{
+    for (const char* k = keys; *k; ++k) {
+        QWindow* target = QGuiApplication::focusWindow();
+        ASSERT_NE(target, nullptr) << "no window takes the keys";
+        QTest::keyClick(target, *k);
+    }
+}
+
+void pressKey(Qt::Key key)
+{
+    QWindow* target = QGuiApplication::focusWindow();
+    ASSERT_NE(target, nullptr) << "no window takes the keys";
+    QTest::keyClick(target, key);
+}
+
+// Lets events run until `done` holds, at most five seconds.
+bool waitUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+#define WAIT_UNTIL(condition) ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(condition); })) << #condition
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+class ModalFocusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& sv = testing::signOnAdministrator();
+        db_.exec("insert into PHRASE (KIND, ITEM, ID, [DESC]) values ('Q-工單類別', '類別', '01', '彩盒');"
+                 "insert into EMPLOYEE (ID, NAME, ODATE) values ('E1', '王小明', ''), "
+                 "('E2', '" + LongSalesperson.toStdString() + "', '');"
+                 "insert into CUST (ID, SNAME, NAME, EMPNO, 停用) values "
+                 "('C01', '甲公司', '甲印刷', 'E1', '0'), "
+                 "('C02', '" + LongName.toStdString() + "', '長名稱', 'E1', '0');");
+        sv.ConnectionString = db_.connectionString();
+        sv.WorkstationId = "PC1";
+        sv.ProgramTitle = "Kelvora";
+        sv.LauncherWindow = 4321;
+        sv.setPickerGridColours();
+        setDialogFactory(&programDialogs());
+        setOutputRunner(&runner_);
+    }
+    void TearDown() override
+    {
+        while (QWidget* open = QApplication::activeModalWidget())
+            open->close();
+        window_.reset();
+        setDialogFactory(nullptr);
+        setOutputRunner(nullptr);
+        resetCriteria();
+        startup::resetShared();
+    }
+
+    // The main window, shown and through its first activation.
+    MainWindow& shownWindow()
+    {
+        window_ = std::make_unique<MainWindow>();
+        window_->setProgramEnd([](bool) {});
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_FALSE(window_->firstActivationPending());
+        settle();
+        return *window_;
+    }
+
+    // Waits until the main window is active again after a modal window.
+    void waitForMainWindow()
+    {
+        WAIT_UNTIL(QApplication::activeWindow() == window_.get());
+        WAIT_UNTIL(QGuiApplication::focusWindow() == window_->windowHandle());
+        settle();
+    }
+
+    std::map<QLineEdit*, QString> boxTexts() const
+    {
+        std::map<QLineEdit*, QString> texts;
+        for (QLineEdit* box : window_->findChildren<QLineEdit*>())
+            texts[box] = box->text();
+        return texts;
+    }
+
+    test::TempDatabase db_;
+    os::ScopedFixedClock clock_{QDate(2024, 12, 14)};
+    os::ScopedFakeLauncher launcher_{true};
+    StandInRunner runner_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// A modal window is ready for the user once it has the focus and, for a
+// picker, once its list is loaded.
+bool ready(QDialog* d)
+{
+    if (QGuiApplication::focusWindow() != d->windowHandle() || !d->isEnabled())
+        return false;
+    auto* picker = qobject_cast<GridPicker*>(d);
+    return !picker || !picker->loadPending();
+}
+
+// When the modal window that the next click opens is ready, `close` runs
+// in its loop; the window's object name is kept in `seen`.
+void whenReady(void (*close)(QDialog*), QString* seen = nullptr)
+{
+    whenModalReady<QDialog>(ready, [close, seen](QDialog* d) {
+        if (seen) *seen = d->objectName();
+        close(d);
+    });
+}
+
+// Closing actions, run inside the modal window's own loop.
+void waitForPickerLoad(QDialog* d)
+{
+    auto* picker = qobject_cast<GridPicker*>(d);
+    ASSERT_NE(picker, nullptr) << d->objectName().toStdString();
+    ASSERT_FALSE(picker->loadPending());
+}
+
+void pickerEnter(QDialog* d)
+{
+    waitForPickerLoad(d);
+    pressKey(Qt::Key_Down);   // the second row
+    pressKey(Qt::Key_Return);
+}
+
+void pickerEsc(QDialog* d)
+{
+    waitForPickerLoad(d);
+    pressKey(Qt::Key_Escape);
+}
+
+void waitForFocus(QDialog* d)
+{
+    WAIT_UNTIL(QGuiApplication::focusWindow() == d->windowHandle());
+}
+
+void clickButton(QDialog* d, const char* name)
+{
+    waitForFocus(d);
+    auto* button = d->findChild<QPushButton*>(QString::fromUtf8(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void okButton(QDialog* d) { clickButton(d, "scmd確定"); }
+void cancelButton(QDialog* d) { clickButton(d, "scmd取消"); }
+
+// Types a lower bound, Enter to the upper box, Enter there confirms.
+void rangeByEnter(QDialog* d)
+{
+    waitForFocus(d);
+    typeKeys("a1");
+    pressKey(Qt::Key_Return);
+    WAIT_UNTIL(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QStringLiteral("txt單號_末"));
+    pressKey(Qt::Key_Return);
+}
+
+void enterKey(QDialog* d)
+{
+    waitForFocus(d);
+    pressKey(Qt::Key_Return);
+}
+
+void escKey(QDialog* d)
+{
+    waitForFocus(d);
+    pressKey(Qt::Key_Escape);
+}
+
+// One row per focus rule: where the focus is after each modal window.
+TEST_F(ModalFocusTest, FocusAfterEachModalWindow)
+{
+    using Pick = QWidget* (*)(const Controls&);
+    struct Rule {
+        const char* name;
+        Pick before;               // where the user is before opening it
+        std::function<void(MainWindow&)> prepare;
+        Pick opener;               // the button the user clicks
+        const char* modal;         // the modal window's object name
+        void (*close)(QDialog*);
+        Pick expected;             // where the keys must land
+        bool typedIntoBox;         // the expected control is a box the keys fill
+    };
+    const auto none = [](MainWindow&) {};
+    const Rule rules[] = {
+        {"customer picked with Enter", [](const Controls& c) -> QWidget* { return c.txt發票號碼; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd客戶代號; }, "frm客戶輔助視窗", pickerEnter,
+         [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, true},
+        {"customer picker left with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd客戶代號; }, "frm客戶輔助視窗", pickerEsc,
+         [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, true},
+        {"salesperson picked with Enter", [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd業務員; }, "frm業務員輔助視窗", pickerEnter,
+         [](const Controls& c) -> QWidget* { return c.txt品名; }, true},
+        {"salesperson picker left with Esc", [](const Controls& c) -> QWidget* { return c.txt業務員; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd業務員; }, "frm業務員輔助視窗", pickerEsc,
+         [](const Controls& c) -> QWidget* { return c.txt品名; }, true},
+        {"gross-profit dialog OK", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd毛利; }, "frm毛利", okButton,
+         [](const Controls& c) -> QWidget* { return c.txt百分比[0]; }, true},
+        {"gross-profit dialog cancelled", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd毛利; }, "frm毛利", cancelButton,
+         [](const Controls& c) -> QWidget* { return c.scmd毛利; }, false},
+        {"range dialog OK", [](const Controls& c) -> QWidget* { return c.txt日期_末; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd工單單號; }, "frm工單單號", okButton,
+         [](const Controls& c) -> QWidget* { return c.scmd工單單號; }, false},
+        {"range dialog confirmed by Enter in the upper box",
+         [](const Controls& c) -> QWidget* { return c.txt日期_末; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd工單單號; }, "frm工單單號", rangeByEnter,
+         [](const Controls& c) -> QWidget* { return c.scmd工單單號; }, false},
+        {"empty-year message", [](const Controls& c) -> QWidget* { return c.txt年度_末; },
+         [](MainWindow& w) {
+             QTest::mouseClick(w.controls().sopt查詢條件[0], Qt::LeftButton);
+             w.controls().txt年度_末->clear();
+         },
+         [](const Controls& c) -> QWidget* { return c.ssc預覽列印; }, "", enterKey,
+         [](const Controls& c) -> QWidget* { return c.txt年度_起; }, true},
+        {"preview closed with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.ssc預覽列印; }, "preview", escKey,
+         [](const Controls& c) -> QWidget* { return c.ssc預覽列印; }, false},
+        {"export dialog closed with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, "export", escKey,
+         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, false},
+    };
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.name);
+        MainWindow& w = shownWindow();
+        const Controls& c = w.controls();
+        // The first activation's own rule: the first date box, its text selected.
+        ASSERT_EQ(QApplication::focusWidget(), c.txt日期_起);
+        rule.prepare(w);
+        QTest::mouseClick(rule.before(c), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), rule.before(c));
+        const int choice = criteria().ReportChoice;
+
+        QString seen;
+        whenReady(rule.close, &seen);
+        QTest::mouseClick(rule.opener(c), Qt::LeftButton);
+        EXPECT_EQ(seen, QString::fromUtf8(rule.modal));
+        waitForMainWindow();
+
+        QWidget* expected = rule.expected(c);
+        ASSERT_EQ(QApplication::focusWidget(), expected)
+            << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                          : std::string("nothing"));
+        const auto before = boxTexts();
+        typeKeys("12");
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        // The keys went into the expected box only (a box selects its text
+        // when it gets the focus, so they replace it); nothing else changed.
+        for (const auto& [box, text] : boxTexts()) {
+            if (rule.typedIntoBox && box == expected)
+                EXPECT_EQ(text, QStringLiteral("12")) << box->objectName().toStdString();
+            else
+                EXPECT_EQ(text, before.at(box)) << box->objectName().toStdString();
+        }
+        // Arrow keys never change the report choice: the focus is on no option.
+        pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Up);
+        settle();
+        EXPECT_EQ(criteria().ReportChoice, choice);
+        EXPECT_TRUE(c.sopt查詢條件[static_cast<std::size_t>(choice)]->isChecked());
+        window_.reset();
+    }
+}
+
+// Without a window manager the window becomes active only when clicked:
+// the press arrives, then the activation, then the release. The click
+// still counts.
+TEST_F(ModalFocusTest, AClickThatActivatesTheWindowIsNotSwallowed)
+{
+    MainWindow& w = shownWindow();
+    const Controls& c = w.controls();
+    QTest::mousePress(c.chk選項, Qt::LeftButton);
+    w.activate();
+    QTest::mouseRelease(c.chk選項, Qt::LeftButton);
+    EXPECT_TRUE(c.chk選項->isChecked());
+    EXPECT_FALSE(c.pic明細->isHidden());
+
+    QTest::mousePress(c.ssc預覽列印, Qt::LeftButton);
+    w.activate();
+    QString seen;
+    whenReady(escKey, &seen);
+    QTest::mouseRelease(c.ssc預覽列印, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringLiteral("preview"));
+}
+
+// A pick longer than the box's typing limit stays whole, and so does the
+// criterion the run reads; typing is still limited.
+TEST_F(ModalFocusTest, LongPicksAreKeptWhole)
+{
+    MainWindow& w = shownWindow();
+    const Controls& c = w.controls();
+    ASSERT_EQ(LongName.size(), 12);
+    ASSERT_EQ(ui::typingLimit(c.txt客戶代號), 10);
+    ASSERT_EQ(ui::typingLimit(c.txt業務員), 10);
+    for (QPushButton* opener : {c.scmd客戶代號, c.scmd業務員}) {
+        whenReady(pickerEnter);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        waitForMainWindow();
+    }
+    EXPECT_EQ(c.txt客戶代號->text(), LongName);
+    EXPECT_EQ(c.txt業務員->text(), LongSalesperson);
+    EXPECT_EQ(w.state().customer, LongName.toStdString());
+    EXPECT_EQ(w.state().salesperson, LongSalesperson.toStdString());
+
+    // The long pick may be shortened, not lengthened.
+    c.txt業務員->setFocus();
+    settle();   // the box selects its text when it gets the focus
+    c.txt業務員->end(false);
+    typeKeys("x");
+    EXPECT_EQ(c.txt業務員->text(), LongSalesperson);
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(c.txt業務員->text(), LongSalesperson.left(11));
+    // Typed text stops at ten characters.
+    c.txt客戶代號->setFocus();
+    settle();
+    typeKeys("abcdefghijkl");
+    EXPECT_EQ(c.txt客戶代號->text(), QStringLiteral("abcdefghij"));
+}
+
+}  // namespace
+}  // namespace kelvora::query
