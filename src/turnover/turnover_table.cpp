@@ -1,6 +1,7 @@
 #include "turnover/turnover_table.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/values/value_text.h"
@@ -41,13 +42,6 @@ void writeMonth(db::Connection& connection, const db::Recordset& sums)
     connection.execute("update [營業額總表_暫存] set P" + month + " = ?, C" + month + " = ?, Q" + month +
                            " = ? where 年度 = ?",
                        {sales, cost, profit, year});
-}
-
-QString describe(const std::exception& e)
-{
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
-        return QString::fromStdString(dbError->description());
-    return QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -95,10 +89,8 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
         connection.commitTrans();
         connection.close();
         return true;
-    } catch (const std::exception& e) {
-        failure = describe(e);
     } catch (...) {
-        failure = QStringLiteral("未預期的錯誤");
+        failure = failures::currentFailureText();
     }
     // Rolled back before the message shows, so the table is free again and
     // keeps the contents of the last committed rebuild.

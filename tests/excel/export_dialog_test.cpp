@@ -163,7 +163,7 @@ TEST_F(ExportDialogTest, TheTableOfEachReportChoice)
         EXPECT_EQ(tableForChoice(c.choice, c.company), c.expected) << c.choice << " " << c.company;
 }
 
-TEST_F(ExportDialogTest, AChoiceWithoutATableSaysSoAndWritesNothing)
+TEST_F(ExportDialogTest, AChoiceWithoutATableShowsNothingAndWritesNothing)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "kelvora-excel-choice0.xlsx").string();
     std::filesystem::remove(path);
@@ -171,9 +171,7 @@ TEST_F(ExportDialogTest, AChoiceWithoutATableSaysSoAndWritesNothing)
     ExportDialog dialog;   // the real exports
     dialog.controls().txt存放Excel檔路徑->setText(QString::fromStdString(path));
     dialog.controls().scmd開始->click();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(kTableNotAvailableMessage));
-    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(dialog.controls().scmd開始->isEnabled());
 }

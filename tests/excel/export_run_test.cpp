@@ -191,7 +191,7 @@ TEST_F(ExportRun, APathThatCannotTakeTheWorkbookEndsTheRunBeforeAnyWork)
         EXPECT_EQ(m.title, QStringLiteral("表五轉Excel錯誤"));
         EXPECT_FALSE(m.text.isEmpty());
     }
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("read-only")))
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("舊的Excel檔是唯讀的")))
         << messages.messages[0].text.toStdString();
     EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
     EXPECT_EQ(state.PageNo, 0);   // no header was written
