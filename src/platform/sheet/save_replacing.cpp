@@ -9,6 +9,7 @@
 #include "platform/sheet/sheet_error.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -34,9 +35,11 @@ constexpr const char* kScratchSuffix = ".tmp";
 constexpr int kScratchRandomLength = 8;
 
 // A scratch file last written before this moment belongs to no save that is
-// still running in this program, nor to one of another copy started later;
-// a save only ever writes scratch files newer than its start.
-const fs::file_time_type runStart = fs::file_time_type::clock::now();
+// still running in this program, nor to one of another copy started later:
+// a save keeps writing its scratch file until it renames it. Two minutes
+// before the program started, so that a coarse file clock or a file
+// server's clock a little behind never makes a live one look old.
+const fs::file_time_type runStart = fs::file_time_type::clock::now() - std::chrono::minutes(2);
 
 fs::path folderOf(const fs::path& target) {
     fs::path folder = target.parent_path();
