@@ -1,6 +1,7 @@
 // Copies the command line, builds the application and hands over to start-up.
 #include "platform/os/single_instance.h"
 #include "platform/os/user_info.h"
+#include "platform/ui/qt_translations.h"
 #include "startup/command_line.h"
 #include "startup/installation_settings.h"
 #include "startup/main_window_factory.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    kelvora::ui::installQtTranslations();
 
     startup::StartupContext context;
     context.commandLine = line;

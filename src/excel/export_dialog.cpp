@@ -11,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFrame>
@@ -62,12 +64,19 @@ FileChooser& installedChooser()
     return chooser;
 }
 
-std::optional<QString> platformChooser(QWidget* parent, const QString& filter)
+std::optional<QString> platformChooser(QWidget* parent, const QString& filter, const QString& proposedPath)
 {
     QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
+    // In the folder of the proposed path (the home folder when that is no
+    // folder here), its name selected.
+    const QFileInfo proposed(proposedPath);
+    const QString folder = proposed.absolutePath();
+    dialog.setDirectory(!proposedPath.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath());
+    if (!proposedPath.isEmpty()) dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
@@ -189,7 +198,9 @@ void ExportDialog::browse()
     const QString filter = excelFileFilter(startup::shared().ExcelFileExt);
     std::optional<QString> chosen;
     try {
-        chosen = chooser ? chooser(this, filter) : platformChooser(this, filter);
+        const QString proposed =
+            QString::fromStdString(values::trimBlanks(c_.txt存放Excel檔路徑->text().toStdString()));
+        chosen = chooser ? chooser(this, filter, proposed) : platformChooser(this, filter, proposed);
     } catch (...) {
         // A failing chooser changes nothing, like a cancelled one.
         chosen.reset();

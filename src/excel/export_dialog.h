@@ -25,9 +25,11 @@ class QStatusBar;
 namespace kelvora::excel {
 
 // The browse dialog: shows a file-open chooser with the one filter given
-// ("<description>(<pattern>)") and returns the chosen path, or nothing when
-// the user cancelled or the chooser failed.
-using FileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& filter)>;
+// ("<description>(<pattern>)"), opened in the folder of the proposed path
+// with its file name selected, and returns the chosen path, or nothing
+// when the user cancelled or the chooser failed.
+using FileChooser =
+    std::function<std::optional<QString>(QWidget* parent, const QString& filter, const QString& proposedPath)>;
 // Installs the chooser every export dialog uses (tests); empty restores the
 // platform's file dialog.
 void setFileChooser(FileChooser chooser);

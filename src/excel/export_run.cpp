@@ -1,8 +1,7 @@
 #include "excel/export_run.h"
 
 #include "excel/excel_page_setup.h"
-#include "platform/db/db_error.h"
-#include "platform/sheet/sheet_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "startup/shared_values.h"
@@ -35,7 +34,7 @@ void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(wr
 ExportOutcome runExport(const TableExport& table, ExportState& state)
 {
     ui::WaitCursor wait;
-    std::string failure;
+    QString failure;
     try {
         db::Connection connection(startup::shared().ConnectionString);
         const query::SqlText selection = table.selection();
@@ -61,17 +60,11 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
         ui::UserMessages::current().show(QString::fromUtf8(kSavedMessage) + q(state.ExcelFilePath),
                                          ui::MessageIcon::Exclamation, QString::fromUtf8(kSavedTitle));
         return ExportOutcome::Written;
-    } catch (const db::DbError& e) {
-        failure = e.description();
-    } catch (const sheet::SheetError& e) {
-        failure = e.description();
-    } catch (const std::exception& e) {
-        failure = e.what();
     } catch (...) {
-        failure = "unknown error";
+        failure = failures::currentFailureText();
     }
     wait.restore();
-    ui::UserMessages::current().show(q(failure), ui::MessageIcon::Critical, q(table.errorTitle));
+    ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, q(table.errorTitle));
     return ExportOutcome::Failed;
 }
 

@@ -55,7 +55,7 @@ void Table2Writer::resolveFields(const db::Recordset& records)
 {
     for (std::size_t i = 0; i < FieldNames.size(); ++i) {
         fields_[i] = records.fieldIndex(FieldNames[i]);
-        if (fields_[i] < 0) throw db::DbError("the selection has no field " + std::string(FieldNames[i]));
+        if (fields_[i] < 0) throw db::DbError("查詢結果中沒有欄位 " + std::string(FieldNames[i]));
     }
 }
 

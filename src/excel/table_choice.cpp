@@ -4,24 +4,14 @@
 #include "excel/table_five.h"
 #include "excel/table_three.h"
 #include "excel/table_three_one.h"
-#include "platform/ui/user_messages.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
-
-#include <QString>
 
 namespace kelvora::excel {
 
 namespace {
 
 constexpr std::string_view ThreeOneCompany = "渥岑";
-
-ExportOutcome notAvailable()
-{
-    ui::UserMessages::current().show(QString::fromUtf8(kTableNotAvailableMessage), ui::MessageIcon::Information,
-                                     QStringLiteral("訊息"));
-    return ExportOutcome::NoData;
-}
 
 }  // namespace
 
@@ -55,7 +45,8 @@ ExportOutcome runChosenExport(ExportState& state)
     case ExportTable::None:
         break;
     }
-    return notAvailable();
+    // A report choice without a table: the start button writes nothing.
+    return ExportOutcome::NoData;
 }
 
 }  // namespace kelvora::excel

@@ -15,10 +15,8 @@ ExportTable tableForChoice(int reportChoice, std::string_view companyName);
 
 // Runs the export of the report choice selected on the main window
 // (query::criteria().ReportChoice, read now) for the company name of the
-// shared values. A table that this build does not write says so in a
-// message ("訊息") and writes nothing.
+// shared values. A report choice without a table writes nothing and shows
+// nothing.
 ExportOutcome runChosenExport(ExportState& state);
-
-inline constexpr const char* kTableNotAvailableMessage = "此報表的Excel轉檔尚未提供，沒有寫出任何檔案!";
 
 }  // namespace kelvora::excel

@@ -123,7 +123,7 @@ void Table5Writer::resolveFields(const db::Recordset& records)
     for (std::size_t i = 0; i < FieldNames.size(); ++i) {
         fields_[i] = records.fieldIndex(FieldNames[i]);
         if (fields_[i] < 0)
-            throw db::DbError("the selection has no field " + std::string(FieldNames[i]));
+            throw db::DbError("查詢結果中沒有欄位 " + std::string(FieldNames[i]));
     }
     fieldsResolved_ = true;
 }

@@ -191,7 +191,7 @@ void Table3Fields::resolve(const db::Recordset& records)
                                                           "SUM", "利潤", "CODE", "DESC"};
     for (int i = 0; i < Count; ++i) {
         index_[i] = records.fieldIndex(Names[i]);
-        if (index_[i] < 0) throw db::DbError("the selection has no field " + std::string(Names[i]));
+        if (index_[i] < 0) throw db::DbError("查詢結果中沒有欄位 " + std::string(Names[i]));
     }
     resolved_ = true;
 }

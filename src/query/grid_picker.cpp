@@ -1,6 +1,7 @@
 #include "query/grid_picker.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/grid_wheel.h"
 #include "platform/ui/twips.h"
@@ -203,10 +204,8 @@ std::optional<std::string> GridPicker::fillGrid(const std::string& filter)
         ui::DoEvents();
         connection.close();
         return std::nullopt;
-    } catch (const db::DbError& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return std::string(e.what());
+    } catch (...) {
+        return failures::currentFailureText().toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "query/main_window.h"
 
 #include "platform/db/connection.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/db/db_error.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
@@ -536,13 +537,9 @@ void MainWindow::loadCategoryList()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             c_.cbo種類->addItem(q(values::trimBlanks(rs.text("DESC"))));
         c_.cbo種類->setCurrentIndex(0);
-    } catch (const db::DbError& e) {
+    } catch (...) {
         wait.restore();
-        ui::UserMessages::current().show(q(e.description()), ui::MessageIcon::Critical,
-                                         QStringLiteral("取得所有類別資料錯誤"));
-    } catch (const std::exception& e) {
-        wait.restore();
-        ui::UserMessages::current().show(QString::fromUtf8(e.what()), ui::MessageIcon::Critical,
+        ui::UserMessages::current().show(failures::currentFailureText(), ui::MessageIcon::Critical,
                                          QStringLiteral("取得所有類別資料錯誤"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "query/criteria_from_screen.h"
@@ -109,12 +110,8 @@ void OutputRun::runSelectedReport(QueryScreen& screen)
     try {
         run(screen, wait);
         return;
-    } catch (const db::DbError& e) {
-        failure = QString::fromStdString(e.description());
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("未預期的錯誤");
+        failure = failures::currentFailureText();
     }
     wait.reset();
     ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, q(kPrintErrorTitle));

@@ -55,7 +55,7 @@ SqlText checkStatement(int reportChoice, const QueryCriteria& criteria,
 std::string readCompanyName(db::Connection& connection)
 {
     const db::Recordset company = connection.query("select * from [COMPANY]");
-    if (company.eof()) throw db::DbError("The table COMPANY holds no company.");
+    if (company.eof()) throw db::DbError("資料表 COMPANY 中沒有公司資料，請通知系統管理員！");
     return values::trimBlanks(company.text("COMPANY"));
 }
 

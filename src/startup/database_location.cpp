@@ -1,6 +1,7 @@
 #include "startup/database_location.h"
 
 #include "platform/db/connection_string.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/values/value_text.h"
 #include "startup/shared_values.h"
@@ -83,7 +84,8 @@ bool CreateTempFile(const SharedValues& values)
     const QString path = QString::fromStdString(values.TempFolder + "TOLM.TXT");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ui::UserMessages::current().show(path + QStringLiteral("：") + file.errorString(),
+        ui::UserMessages::current().show(failures::withDetail(QStringLiteral("無法建立暫存檔，請確認暫存資料夾可以寫入！"),
+                                                              path + QStringLiteral("：") + file.errorString()),
                                          ui::MessageIcon::Critical,
                                          QStringLiteral("建立暫存檔錯誤"));
         return false;

@@ -1,6 +1,7 @@
 #include "startup/open_program.h"
 
 #include "platform/db/connection.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/user_messages.h"
 #include "startup/shared_values.h"
@@ -30,7 +31,7 @@ void RegisterOpenProgram(const std::string& connectionString, const std::string&
             connection.execute("update [SYSUSER1] set LPID = ? where ID = ? and FUNC = ? ",
                                {windowHandle, id, func});
     } catch (const std::exception& error) {
-        ui::UserMessages::current().show(QString::fromStdString(error.what()),
+        ui::UserMessages::current().show(failures::failureText(error),
                                          ui::MessageIcon::Critical,
                                          QStringLiteral("記錄已開啟程式錯誤"));
     }
@@ -47,7 +48,7 @@ void UnregisterOpenProgram(const std::string& connectionString, const std::strin
         else
             connection.execute("delete from [SYSUSER1] where ID = ? and FUNC = ? ", {id, func});
     } catch (const std::exception& error) {
-        ui::UserMessages::current().show(QString::fromStdString(error.what()),
+        ui::UserMessages::current().show(failures::failureText(error),
                                          ui::MessageIcon::Critical,
                                          QStringLiteral("刪除已開啟程式錯誤"));
     }

@@ -1,6 +1,7 @@
 #include "startup/settings_load.h"
 
 #include "platform/db/connection.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/values/value_text.h"
@@ -133,7 +134,7 @@ bool LoadSystemSettings(int mode, const SettingsLoadInputs& inputs, SharedValues
         return true;
     } catch (const std::exception& error) {
         wait.restore();
-        ui::UserMessages::current().show(QString::fromStdString(error.what()),
+        ui::UserMessages::current().show(failures::failureText(error),
                                          ui::MessageIcon::Critical,
                                          QStringLiteral("取得系統相關設定資料錯誤"));
         return false;

@@ -62,7 +62,8 @@ struct SharedValues {
     std::string UseCompletionDate;   // SYSTEM.ITEM28: "1" = FDATE is the date column
     std::string UseDeliveryDate;     // SYSTEM.ITEM29: "1" = 送貨日期 (when ITEM28 is not "1")
     // SYSLOAD.EXCEL of this workstation, or the home folder with one
-    // trailing "/" when that is empty. Taken as stored: no "/" is added.
+    // trailing "/" when that is empty or names no folder that exists here
+    // (a Windows path, a missing folder). Taken as stored: no "/" is added.
     std::string ExcelFolder;
 
     // --- Installation -------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "startup/startup_sequence.h"
 
+#include "platform/os/folders.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/user_messages.h"
 #include "startup/command_line.h"
@@ -28,8 +29,9 @@ void InitializeSystem(int mode, const StartupContext& context)
                         context.location.machineName},
                        values);
 
-    // Exported workbooks go to the home folder unless the workstation names one.
-    if (values.ExcelFolder.empty())
+    // Exported workbooks go to the home folder unless the workstation names
+    // a folder that exists here (a Windows-era "D:\EXCEL\" is none).
+    if (!os::isUsableFolder(values.ExcelFolder))
         values.ExcelFolder = context.location.home.empty() ? values.ProgramFolder
                                                             : withTrailingSlash(context.location.home);
 

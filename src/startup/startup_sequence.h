@@ -30,7 +30,8 @@ enum class StartupOutcome {
 };
 
 // Locates the database, creates TOLM.TXT, builds the connection string,
-// loads the user and settings, defaults ExcelFolder to the home folder and
+// loads the user and settings, defaults ExcelFolder to the home folder (when
+// the stored one names no folder here) and
 // sets the grid colours, into shared(). Runs every step whatever failed.
 void InitializeSystem(int mode, const StartupContext& context);
 

@@ -47,15 +47,13 @@ query::SqlText zeroRowsStatement(const query::QueryCriteria& criteria, const sta
     return sql;
 }
 
-query::SqlText monthlySumsStatement(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+namespace {
+
+// The conditions of the monthly sums, from "where" to the own-records terms.
+query::SqlText monthlySumsConditions(const std::string& column, const query::QueryCriteria& criteria,
+                                     const startup::SharedValues& settings)
 {
-    const std::string column = query::YearDateColumn(criteria, settings);
-    query::SqlText sql;
-    sql += "select left(" + column + ",3) as 年度, left(" + column + ",5) as 年月, "
-           "Sum(AMT1) as 金額, sum([SUM]) as 成本, ";
-    sql += "Sum(利潤) as 毛利 ";
-    sql += "from Kelvora ";
-    sql += yearRange(column, criteria, "and");
+    query::SqlText sql = yearRange(column, criteria, "and");
     sql += "and KIND like ? ";
     sql.params.emplace_back("%" + trimmed(criteria.KindFilter) + "%");
     const std::string customer = trimmed(criteria.CustomerFilter);
@@ -66,9 +64,35 @@ query::SqlText monthlySumsStatement(const query::QueryCriteria& criteria, const 
         sql.params.emplace_back("%" + customer + "%");
     }
     sql += query::OwnRecordsClause(settings);
+    return sql;
+}
+
+}  // namespace
+
+query::SqlText monthlySumsStatement(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+{
+    const std::string column = query::YearDateColumn(criteria, settings);
+    query::SqlText sql;
+    sql += "select left(" + column + ",3) as 年度, left(" + column + ",5) as 年月, "
+           "Sum(AMT1) as 金額, sum([SUM]) as 成本, ";
+    sql += "Sum(利潤) as 毛利 ";
+    sql += "from Kelvora ";
+    sql += monthlySumsConditions(column, criteria, settings);
     sql += " ";
     sql += " group by left(" + column + ",3), left(" + column + ",5) ";
     sql += " having Sum(AMT1) <> 0 or Sum(利潤) <> 0 ";
+    return sql;
+}
+
+query::SqlText workOrdersOfYearMonthStatement(const query::QueryCriteria& criteria,
+                                              const startup::SharedValues& settings, const std::string& yearMonth)
+{
+    const std::string column = query::YearDateColumn(criteria, settings);
+    query::SqlText sql;
+    sql += "select PO from Kelvora ";
+    sql += monthlySumsConditions(column, criteria, settings);
+    sql += " and left(" + column + ",5) = ? order by PO";
+    sql.params.emplace_back(yearMonth);
     return sql;
 }
 

@@ -22,4 +22,9 @@ query::SqlText zeroRowsStatement(const query::QueryCriteria& criteria, const sta
 //  Sum(利潤) as 毛利 from Kelvora where ... group by ... having ..."
 query::SqlText monthlySumsStatement(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
 
+// "select PO from Kelvora where <the conditions of the sums> and left(D,5) = ?
+//  order by PO": the work orders counted in one 年月 of the sums.
+query::SqlText workOrdersOfYearMonthStatement(const query::QueryCriteria& criteria,
+                                              const startup::SharedValues& settings, const std::string& yearMonth);
+
 }  // namespace kelvora::turnover

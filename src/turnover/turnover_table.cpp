@@ -1,6 +1,7 @@
 #include "turnover/turnover_table.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/values/value_text.h"
@@ -43,13 +44,6 @@ void writeMonth(db::Connection& connection, const db::Recordset& sums)
                        {sales, cost, profit, year});
 }
 
-QString describe(const std::exception& e)
-{
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
-        return QString::fromStdString(dbError->description());
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 std::string monthSuffix(const std::string& yearMonth)
@@ -67,6 +61,32 @@ std::string monthSuffix(const std::string& yearMonth)
     return text.substr(3, 2);
 }
 
+namespace {
+
+constexpr std::size_t kNamedWorkOrders = 5;
+
+// "請更正這些工單的日期：A、B、C、D、E 等，另有 12 張" : the work orders that
+// hold a 年月, the first few by number, then how many more.
+std::string workOrdersToCorrect(db::Connection& connection, const query::QueryCriteria& criteria,
+                                const startup::SharedValues& settings, const std::string& yearMonth)
+{
+    const query::SqlText sql = workOrdersOfYearMonthStatement(criteria, settings, yearMonth);
+    db::Recordset orders = connection.query(sql.text, sql.params);
+    std::string text;
+    std::size_t count = 0;
+    for (orders.moveFirst(); !orders.eof(); orders.moveNext(), ++count) {
+        if (count >= kNamedWorkOrders) continue;
+        if (count > 0) text += "、";
+        text += values::trimBlanks(orders.text("PO"));
+    }
+    if (count == 0) return {};
+    text = "請更正這些工單的日期：" + text;
+    if (count > kNamedWorkOrders) text += " 等，另有 " + std::to_string(count - kNamedWorkOrders) + " 張";
+    return text;
+}
+
+}  // namespace
+
 void rebuildTurnoverTable(db::Connection& connection, const query::QueryCriteria& criteria,
                           const startup::SharedValues& settings)
 {
@@ -78,8 +98,16 @@ void rebuildTurnoverTable(db::Connection& connection, const query::QueryCriteria
     // Every sum is read before the first write.
     const query::SqlText sumsSql = monthlySumsStatement(criteria, settings);
     db::Recordset sums = connection.query(sumsSql.text, sumsSql.params);
-    for (sums.moveFirst(); !sums.eof(); sums.moveNext())
+    for (sums.moveFirst(); !sums.eof(); sums.moveNext()) {
+        try {
+            monthSuffix(sums.text("年月"));
+        } catch (const std::runtime_error& bad) {
+            // Tell the user which work orders to correct.
+            const std::string orders = workOrdersToCorrect(connection, criteria, settings, sums.text("年月"));
+            throw std::runtime_error(orders.empty() ? std::string(bad.what()) : bad.what() + ("\n" + orders));
+        }
         writeMonth(connection, sums);
+    }
 }
 
 bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
@@ -95,10 +123,8 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
         connection.commitTrans();
         connection.close();
         return true;
-    } catch (const std::exception& e) {
-        failure = describe(e);
     } catch (...) {
-        failure = QStringLiteral("未預期的錯誤");
+        failure = failures::currentFailureText();
     }
     // Rolled back before the message shows, so the table is free again and
     // keeps the contents of the last committed rebuild.

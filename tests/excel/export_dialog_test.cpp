@@ -10,6 +10,9 @@
 #include "query/output_registry.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,7 +71,7 @@ TEST_F(ExportDialogTest, BrowseOffersTheOneFilterAndTakesTheChosenFile)
 {
     QString offered;
     std::optional<QString> answer = QStringLiteral("/tmp/other.xls");
-    setFileChooser([&](QWidget*, const QString& filter) {
+    setFileChooser([&](QWidget*, const QString& filter, const QString&) {
         offered = filter;
         return answer;
     });
@@ -80,10 +83,42 @@ TEST_F(ExportDialogTest, BrowseOffersTheOneFilterAndTakesTheChosenFile)
     // Cancelled, or a failing chooser: nothing changes, nothing is shown.
     answer.reset();
     dialog.browse();
-    setFileChooser([](QWidget*, const QString&) -> std::optional<QString> { throw std::runtime_error("no dialog"); });
+    setFileChooser([](QWidget*, const QString&, const QString&) -> std::optional<QString> { throw std::runtime_error("no dialog"); });
     dialog.browse();
     EXPECT_EQ(dialog.controls().txt存放Excel檔路徑->text(), QStringLiteral("/tmp/other.xls"));
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ExportDialogTest, TheFileChooserOpensInTheProposedFolderWithTheNameSelected)
+{
+    QTemporaryDir folder;
+    startup::shared().ExcelFolder = folder.path().toStdString() + "/";
+    ExportDialog dialog;
+    const QString proposed = folder.path() + QStringLiteral("/成本分析一覽表-1131214.xls");
+    ASSERT_EQ(dialog.controls().txt存放Excel檔路徑->text(), proposed);
+
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        shownFolder = chooser->directory().absolutePath();
+        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) shownName = name->text();
+        chooser->reject();
+    });
+    dialog.browse();   // the platform's file dialog, for real
+    EXPECT_EQ(shownFolder, folder.path());
+    EXPECT_EQ(shownName, QStringLiteral("成本分析一覽表-1131214.xls"));
+    EXPECT_EQ(dialog.controls().txt存放Excel檔路徑->text(), proposed);   // cancelled: unchanged
+
+    // The chooser is told the path in the box, trimmed.
+    QString told;
+    setFileChooser([&](QWidget*, const QString&, const QString& path) -> std::optional<QString> {
+        told = path;
+        return std::nullopt;
+    });
+    dialog.controls().txt存放Excel檔路徑->setText(QStringLiteral("  /data/xls/a.xls "));
+    dialog.browse();
+    EXPECT_EQ(told, QStringLiteral("/data/xls/a.xls"));
 }
 
 TEST_F(ExportDialogTest, AnEmptyPathIsRefused)
@@ -163,7 +198,7 @@ TEST_F(ExportDialogTest, TheTableOfEachReportChoice)
         EXPECT_EQ(tableForChoice(c.choice, c.company), c.expected) << c.choice << " " << c.company;
 }
 
-TEST_F(ExportDialogTest, AChoiceWithoutATableSaysSoAndWritesNothing)
+TEST_F(ExportDialogTest, AChoiceWithoutATableShowsNothingAndWritesNothing)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "kelvora-excel-choice0.xlsx").string();
     std::filesystem::remove(path);
@@ -171,9 +206,7 @@ TEST_F(ExportDialogTest, AChoiceWithoutATableSaysSoAndWritesNothing)
     ExportDialog dialog;   // the real exports
     dialog.controls().txt存放Excel檔路徑->setText(QString::fromStdString(path));
     dialog.controls().scmd開始->click();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(kTableNotAvailableMessage));
-    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(dialog.controls().scmd開始->isEnabled());
 }

@@ -14,8 +14,14 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <filesystem>
+#include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace kelvora::excel {
 namespace {
@@ -142,59 +148,108 @@ TEST_F(ExportRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     test::expectA4OneCentimetreMargins(book, false);
 }
 
-TEST_F(ExportRun, AFailingSaveShowsTheTableErrorAndKeepsTheOldWorkbook)
+TEST_F(ExportRun, TheExportsOwnFailuresAreToldByTheirCauseAndKeepTheOldWorkbook)
 {
     addOrder("W0001", "C1", 1, 100, 50);
-    writeOldWorkbook();
-    bool called = false;
-    setWorkbookWriter([&](const sheet::Workbook& book, const std::string& path) {
-        called = true;
-        EXPECT_EQ(book.worksheet(0).value(6, 1).text, "W0001");   // built in full first
-        EXPECT_EQ(path, state.ExcelFilePath);
-        throw sheet::SheetError("磁碟已滿");
-    });
-    EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
-    EXPECT_TRUE(called);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("磁碟已滿"));
-    EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
-    EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
-    EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+    std::vector<Qt::CursorShape> pointers;
+    messages.onShow = [&](const ui::RecordedMessages::Message&) {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        pointers.push_back(c ? c->shape() : Qt::ArrowCursor);
+    };
+    const std::string missingFolder = folder + "/no such folder";
+    struct Case {
+        const char* what;
+        std::function<std::string()> arrange;   // returns the path of the run
+        QString text;                           // {path} stands for the path
+        bool oldWorkbook;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", [&] { return missingFolder + "/book.xlsx"; },
+         QStringLiteral("存放Excel檔的資料夾不存在，請確認路徑！\n") + QString::fromStdString(missingFolder), false},
+        {"a read-only old workbook",
+         [&] {
+             writeOldWorkbook();
+             ::chmod(state.ExcelFilePath.c_str(), 0444);
+             return state.ExcelFilePath;
+         },
+         QStringLiteral("舊的Excel檔是唯讀的或正由其他程式使用，無法取代，請關閉該檔案或輸入其他檔名！\n{path}"), true},
+        {"a text longer than a cell holds",
+         [&] {
+             writeOldWorkbook();
+             // 40000 characters of description.
+             db.exec("update PWORK set [DESC] = replace(hex(zeroblob(20000)), '0', '字') where PO = 'W0001'");
+             return state.ExcelFilePath;
+         },
+         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n文字長度：40000 個字"), true},
+        {"a save that fails",
+         [&] {
+             writeOldWorkbook();
+             setWorkbookWriter([](const sheet::Workbook& book, const std::string& path) {
+                 EXPECT_EQ(book.worksheet(0).value(6, 1).text, "W0001");   // built in full first
+                 throw sheet::SheetError(sheet::SheetError::Cause::WriteFailed, path, "injected");
+             });
+             return state.ExcelFilePath;
+         },
+         QStringLiteral("無法寫入Excel檔，請再試一次！\n{path}"), true},
+    };
+    for (const Case& c : cases) {
+        ::chmod(state.ExcelFilePath.c_str(), 0644);
+        fs::remove(state.ExcelFilePath);
+        db.exec("update PWORK set [DESC] = '月曆' where PO = 'W0001'");
+        setWorkbookWriter({});
+        messages.messages.clear();
+        pointers.clear();
+
+        ExportState run;
+        run.ExcelFilePath = c.arrange();
+        EXPECT_EQ(ExportTable5(run), ExportOutcome::Failed) << c.what;
+        ASSERT_EQ(messages.messages.size(), 1u) << c.what;
+        QString expected = c.text;
+        expected.replace(QStringLiteral("{path}"), QString::fromStdString(run.ExcelFilePath));
+        EXPECT_EQ(messages.messages[0].text, expected) << c.what;
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤")) << c.what;
+        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical) << c.what;
+        EXPECT_EQ(pointers, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << c.what;
+        if (c.oldWorkbook) EXPECT_EQ(readFile(run.ExcelFilePath), "old workbook") << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+                  c.oldWorkbook ? 2 : 1) << c.what << ": the database and the old workbook only";
+    }
 
     // The next run from the same state starts afresh and writes it.
+    ::chmod(state.ExcelFilePath.c_str(), 0644);
     setWorkbookWriter({});
     messages.messages.clear();
+    pointers.clear();
     EXPECT_EQ(ExportTable5(state), ExportOutcome::Written);
     EXPECT_EQ(state.PageNo, 1);
     EXPECT_EQ(state.ExportedCount, 1);
     EXPECT_NE(readFile(state.ExcelFilePath), "old workbook");
+    EXPECT_EQ(pointers, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << "the hourglass over the saved message";
 }
 
-TEST_F(ExportRun, APathThatCannotTakeTheWorkbookEndsTheRunBeforeAnyWork)
+TEST_F(ExportRun, AFullDiskIsToldAsSuchAndKeepsTheOldWorkbook)
 {
-    addOrder("W0001", "C1", 1, 100, 50);
-    bool built = false;
-    setWorkbookWriter([&](const sheet::Workbook&, const std::string&) { built = true; });
+    // A file system of two pages: the old workbook takes one, the new one
+    // does not fit in the other.
+    const std::string small = folder + "/small disk";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "this machine lets no test mount a small file system";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
 
-    // A read-only old workbook is kept.
+    for (int i = 1; i <= 40; ++i) addOrder("W" + std::to_string(1000 + i), "C1", i, 1000, 750);
+    state.ExcelFilePath = small + "/成本分析一覽表-1131214.xlsx";
     writeOldWorkbook();
-    ::chmod(state.ExcelFilePath.c_str(), 0444);
     EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
-    // A folder that does not exist.
-    ExportState missing;
-    missing.ExcelFilePath = folder + "/no such folder/book.xlsx";
-    EXPECT_EQ(ExportTable5(missing), ExportOutcome::Failed);
-
-    EXPECT_FALSE(built);
-    ASSERT_EQ(messages.messages.size(), 2u);
-    for (const auto& m : messages.messages) {
-        EXPECT_EQ(m.title, QStringLiteral("表五轉Excel錯誤"));
-        EXPECT_FALSE(m.text.isEmpty());
-    }
-    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("read-only")))
-        << messages.messages[0].text.toStdString();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("磁碟已滿，無法寫入Excel檔，請清出磁碟空間後再試一次！\n") +
+                                             QString::fromStdString(state.ExcelFilePath));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
     EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
-    EXPECT_EQ(state.PageNo, 0);   // no header was written
+    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
 }
 
 TEST_F(ExportRun, ADatabaseFailureNeverShowsThePassword)

@@ -335,7 +335,7 @@ TEST_F(OutputRunTest, AFailedTurnoverRebuildEndsTheRunWithoutOutput)
     run();
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("database is locked"));
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
 }

@@ -89,12 +89,31 @@ TEST_F(Startup, ValidLineOpensTheMainWindowWithEverythingLoaded)
     EXPECT_TRUE(QFile::exists(tempFile()));
 }
 
-TEST_F(Startup, StoredExcelFolderIsKeptWithoutAddingASlash)
+TEST_F(Startup, AStoredExcelFolderIsKeptOnlyWhenItIsAFolderHere)
 {
-    database.exec("insert into SYSLOAD (ID, COMPUTER, EXCEL) values ('PC01\\ann', 'PC01', '/srv/x');");
-    std::unique_ptr<QWidget> window;
-    Main(context, window);
-    EXPECT_EQ(shared().ExcelFolder, "/srv/x");
+    const std::string existing = root.path().toStdString() + "/xls";
+    QDir().mkpath(QString::fromStdString(existing));
+    struct Case {
+        std::string stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", home + "/"},
+        {"D:\\EXCEL\\", home + "/"},                // a Windows-era drive letter
+        {"\\\\server\\share\\", home + "/"},        // a Windows share
+        {"/srv/no-such-folder/", home + "/"},         // missing here
+        {"xls", home + "/"},                          // relative: would follow the working folder
+        {existing, existing},                         // kept as stored: no "/" added
+        {existing + "/", existing + "/"},
+    };
+    for (const Case& c : cases) {
+        resetShared();
+        database.exec("delete from SYSLOAD");
+        database.exec("insert into SYSLOAD (ID, COMPUTER, EXCEL) values ('PC01\\ann', 'PC01', '" + c.stored + "');");
+        std::unique_ptr<QWidget> window;
+        Main(context, window);
+        EXPECT_EQ(shared().ExcelFolder, c.expected) << c.stored;
+    }
 }
 
 TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)

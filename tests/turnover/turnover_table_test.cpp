@@ -3,6 +3,7 @@
 // what a failure leaves behind.
 #include "platform/db/db_error.h"
 #include "platform/ui/user_messages.h"
+#include "platform/ui/wait_cursor.h"
 #include "query/output_registry.h"
 #include "turnover/turnover_outputs.h"
 #include "turnover/turnover_statements.h"
@@ -11,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <functional>
+#include <optional>
 
 namespace kelvora::turnover {
 namespace {
@@ -215,6 +220,47 @@ TEST(TurnoverTable, BadYearMonthRollsBackKeepsThePreviousRowsAndShowsTheError)
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.named))) << shown.text.toStdString();
         EXPECT_TRUE(lockFree) << c.date;
         expectTable(test::readTurnoverTable(db), before, c.date);
+    }
+}
+
+TEST(TurnoverTable, ABadYearMonthNamesTheWorkOrdersThatHoldItWithTheNormalPointer)
+{
+    kelvora::test::TempDatabase db;
+    db.exec(SelectionFixture);
+    ui::ScopedRecordedMessages messages;
+    const startup::SharedValues settings = test::administrator(db);
+    std::optional<Qt::CursorShape> pointer;
+    messages.onShow = [&](const ui::RecordedMessages::Message&) {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        pointer = c ? c->shape() : Qt::ArrowCursor;
+    };
+    auto badOrders = [&](int count) {
+        db.exec("delete from PWORK where PO like 'BAD%'");
+        for (int i = 1; i <= count; ++i)
+            db.exec("insert into PWORK (PO, KIND, ODATE, AMT1, COST) values ('BAD" + std::to_string(i) +
+                    "', '新版', '1121305', 1000, 0)");
+    };
+    struct Case { int count; const char* line; };
+    const Case cases[] = {
+        {1, "請更正這些工單的日期：BAD1"},
+        {5, "請更正這些工單的日期：BAD1、BAD2、BAD3、BAD4、BAD5"},
+        {8, "請更正這些工單的日期：BAD1、BAD2、BAD3、BAD4、BAD5 等，另有 3 張"},
+    };
+    for (const Case& c : cases) {
+        badOrders(c.count);
+        messages.messages.clear();
+        pointer.reset();
+        {
+            ui::WaitCursor run;   // the output run's hourglass around the rebuild
+            EXPECT_FALSE(FillTurnoverTable(test::yearCriteria("112", "112"), settings));
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const QStringList lines = messages.messages[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << messages.messages[0].text.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("年月「11213」不是有效的年月"))) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QString::fromUtf8(c.line));
+        EXPECT_EQ(pointer, Qt::ArrowCursor) << "the hourglass over the message";
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 

@@ -14,7 +14,7 @@ namespace kelvora::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr const char* kClosed = "Operation is not allowed when the object is closed.";
+constexpr const char* kClosed = "資料庫連線已經關閉，無法執行這項作業。";
 
 // Every SQLite call goes through here: its message is read at once, before
 // another call can replace it.
@@ -46,8 +46,8 @@ StmtPtr prepareOne(sqlite3* db, std::string_view jetSql)
     const char* tail = nullptr;
     check(db, sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, &tail), original);
     StmtPtr stmt(raw);
-    if (!stmt) throw DbError("Invalid SQL statement: the statement is empty.", SQLITE_MISUSE, original);
-    if (!onlyBlanks(tail)) throw DbError("Characters found after end of SQL statement.", SQLITE_MISUSE, original);
+    if (!stmt) throw DbError("SQL 指令是空的。", SQLITE_MISUSE, original);
+    if (!onlyBlanks(tail)) throw DbError("SQL 指令結束之後還有其他字元。", SQLITE_MISUSE, original);
     return stmt;
 }
 
@@ -55,8 +55,8 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const std::s
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (static_cast<int>(params.size()) != expected) {
-        throw DbError("The statement expects " + std::to_string(expected) + " parameter(s) but "
-                          + std::to_string(params.size()) + " were given.",
+        throw DbError("SQL 指令需要 " + std::to_string(expected) + " 個參數，卻給了 "
+                          + std::to_string(params.size()) + " 個。",
                       SQLITE_RANGE, text);
     }
     for (int i = 0; i < expected; ++i) {
@@ -241,7 +241,7 @@ void Connection::open(std::string_view connectionString)
     // The message names the file only: the connection string holds the password.
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        throw DbError("Could not find file '" + path + "'.", SQLITE_CANTOPEN);
+        throw DbError("找不到資料庫檔案：" + path, SQLITE_CANTOPEN);
     }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -333,14 +333,14 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!open_) throw DbError("The transaction has already ended.");
+    if (!open_) throw DbError("資料庫交易已經結束。");
     connection_.commitTrans();
     open_ = false;
 }
 
 void Transaction::rollback()
 {
-    if (!open_) throw DbError("The transaction has already ended.");
+    if (!open_) throw DbError("資料庫交易已經結束。");
     open_ = false;
     connection_.rollbackTrans();
 }

@@ -5,12 +5,9 @@
 namespace kelvora::db {
 namespace {
 
-// The messages ADO gave for the same misuse.
-constexpr const char* kNoCurrentRecord =
-    "Either BOF or EOF is True, or the current record has been deleted. "
-    "Requested operation requires a current record.";
-constexpr const char* kNoSuchField =
-    "Item cannot be found in the collection corresponding to the requested name or ordinal.";
+// The messages of the same misuse that ADO reported.
+constexpr const char* kNoCurrentRecord = "目前沒有資料列（已在第一筆之前或最後一筆之後），無法讀取欄位。";
+constexpr const char* kNoSuchField = "查詢結果中沒有這個欄位。";
 
 bool sameNameNoCase(std::string_view a, std::string_view b)
 {

@@ -42,9 +42,9 @@ bool isUtf8(std::string_view text) {
 void checkText(std::string_view text) {
     if (!isUtf8(text)) throw SheetError("a cell text is not valid UTF-8 text");
     if (characterCount(text) > static_cast<std::size_t>(kMaxTextLength))
-        throw SheetError("a cell text of " + std::to_string(characterCount(text)) +
-                         " characters is longer than a cell holds (" +
-                         std::to_string(kMaxTextLength) + ")");
+        throw SheetError(SheetError::Cause::TextTooLong, std::to_string(characterCount(text)),
+                         "a cell text of " + std::to_string(characterCount(text)) +
+                             " characters is longer than a cell holds (" + std::to_string(kMaxTextLength) + ")");
 }
 
 }  // namespace

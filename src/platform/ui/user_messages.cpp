@@ -1,6 +1,8 @@
 #include "platform/ui/user_messages.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace kelvora::ui {
@@ -19,12 +21,12 @@ QMessageBox::Icon toQt(MessageIcon icon)
 
 class BoxMessages : public UserMessages {
 public:
-    void show(const QString& text, MessageIcon icon, const QString& title) override
+    void present(const QString& text, MessageIcon icon, const QString& title) override
     {
         QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
-    bool ask(const QString& text, const QString& title) override
+    bool question(const QString& text, const QString& title) override
     {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
@@ -35,6 +37,27 @@ public:
 
 UserMessages* installed = nullptr;
 
+// The normal pointer over whatever override is set, for as long as it lives.
+class NormalPointer {
+public:
+    NormalPointer()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+            active_ = true;
+        }
+    }
+    ~NormalPointer()
+    {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 }  // namespace
 
 UserMessages& UserMessages::current()
@@ -44,5 +67,17 @@ UserMessages& UserMessages::current()
 }
 
 void UserMessages::install(UserMessages* messages) { installed = messages; }
+
+void UserMessages::show(const QString& text, MessageIcon icon, const QString& title)
+{
+    NormalPointer pointer;
+    present(text, icon, title);
+}
+
+bool UserMessages::ask(const QString& text, const QString& title)
+{
+    NormalPointer pointer;
+    return question(text, title);
+}
 
 }  // namespace kelvora::ui

@@ -15,23 +15,29 @@ class UserMessages {
 public:
     virtual ~UserMessages() = default;
     // Shows text with the icon and title, modally, and returns when closed.
-    virtual void show(const QString& text, MessageIcon icon, const QString& title) = 0;
-    // Asks yes or no; true for yes.
-    virtual bool ask(const QString& text, const QString& title) = 0;
+    // The pointer is the normal one while a message is up, also when long
+    // work has set the hourglass; the hourglass comes back afterwards.
+    void show(const QString& text, MessageIcon icon, const QString& title);
+    // Asks yes or no; true for yes. The pointer as for show().
+    bool ask(const QString& text, const QString& title);
 
     // The service in use; a QMessageBox one unless a test installed another.
     static UserMessages& current();
     // Installs a service (not owned); nullptr restores the default.
     static void install(UserMessages* messages);
+
+protected:
+    virtual void present(const QString& text, MessageIcon icon, const QString& title) = 0;
+    virtual bool question(const QString& text, const QString& title) = 0;
 };
 
 // Records every message; answers ask() with `answer`. For tests.
 class RecordedMessages : public UserMessages {
 public:
     struct Message { QString text; MessageIcon icon; QString title; };
-    void show(const QString& text, MessageIcon icon, const QString& title) override
+    void present(const QString& text, MessageIcon icon, const QString& title) override
     { messages.push_back({text, icon, title}); if (onShow) onShow(messages.back()); }
-    bool ask(const QString& text, const QString& title) override
+    bool question(const QString& text, const QString& title) override
     { messages.push_back({text, MessageIcon::Question, title}); return answer; }
     std::vector<Message> messages;
     bool answer = true;

@@ -16,7 +16,7 @@ void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql)
 {
     bindReport(report, sql);
     if (report.fields().eof())
-        throw db::DbError("No work order matches the criteria any more: the data changed after the check.");
+        throw db::DbError("資料已在檢查之後變動，已經沒有符合條件的工單，請重新查詢！");
 }
 
 void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,
