@@ -61,10 +61,20 @@ void applyPageLayout(QPagedPaintDevice& device, const PageModel& model)
 
 void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch)
 {
+    std::vector<int> all(static_cast<std::size_t>(model.pageCount()));
+    for (int i = 0; i < model.pageCount(); ++i) all[static_cast<std::size_t>(i)] = i;
+    paintPages(model, device, dotsPerInch, all);
+}
+
+void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch,
+                const std::vector<int>& pageIndexes)
+{
     QPainter painter;
     if (!painter.begin(&device)) throw std::runtime_error("the output device cannot be painted on");
-    for (int i = 0; i < model.pageCount(); ++i) {
-        if (i > 0 && !device.newPage()) throw std::runtime_error("the output device refused a new page");
+    bool first = true;
+    for (int i : pageIndexes) {
+        if (!first && !device.newPage()) throw std::runtime_error("the output device refused a new page");
+        first = false;
         paintPage(model, i, painter, deviceScale(dotsPerInch));
     }
     painter.end();
