@@ -38,7 +38,7 @@ void paintPage(const PageModel& model, int pageIndex, QPainter& painter, double 
 
     TextPainter texts;
     for (const TextItem& t : page.texts)
-        texts.paint(painter, t.text, t.box, t.clip, {t.font, t.color, t.align, t.wordWrap});
+        texts.paint(painter, t.text(), t.box, t.clip(), t.style());
     for (const LineItem& l : page.lines) {
         QPen pen(l.color, l.penWidth, l.style == LineStyle::Dash ? Qt::DashLine : Qt::SolidLine);
         pen.setCapStyle(Qt::FlatCap);
