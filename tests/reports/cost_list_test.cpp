@@ -16,7 +16,7 @@ constexpr int kVendorArea = kLeft + 7335;  // SubReport1's left edge on the page
 QStringList texts(const std::vector<const report::TextItem*>& items)
 {
     QStringList out;
-    for (const auto* t : items) out << t->text;
+    for (const auto* t : items) out << t->text();
     return out;
 }
 
@@ -31,7 +31,7 @@ QStringList vendorTotalsOn(const report::Page& page)
     for (const auto* n : names) {
         if (n->box.top < caption->box.top) continue;
         for (const auto* s : sums)
-            if (s->box.left == n->box.left && s->box.top == n->box.top + 270) out << n->text + " " + s->text;
+            if (s->box.left == n->box.left && s->box.top == n->box.top + 270) out << n->text() + " " + s->text();
     }
     return out;
 }
@@ -39,7 +39,7 @@ QStringList vendorTotalsOn(const report::Page& page)
 int topOf(const report::Page& page, const QString& control, const QString& text)
 {
     for (const auto* t : page.findTexts(control))
-        if (t->text == text) return t->box.top;
+        if (t->text() == text) return t->box.top;
     ADD_FAILURE() << control.toStdString() << " " << text.toStdString() << " not on the page";
     return 0;
 }
@@ -122,13 +122,13 @@ TEST_F(BySalesperson, NineVendorsWrapIntoASecondRowAndGrowTheBlock)
     EXPECT_EQ(names[8]->box.left, names[0]->box.left);
 
     ASSERT_EQ(sums.size(), 9u);
-    EXPECT_EQ(sums[0]->text, "10");
-    EXPECT_EQ(sums[0]->color, QColor(0, 128, 0));
-    EXPECT_EQ(sums[2]->text, "(30)");        // confirmed
-    EXPECT_EQ(sums[2]->color, QColor(255, 0, 0));
-    EXPECT_EQ(sums[3]->text, "40");          // a null confirmation date is not confirmed
-    EXPECT_EQ(sums[3]->color, QColor(0, 128, 0));
-    EXPECT_EQ(sums[7]->text, "300");         // the purchase prints in the work order's list
+    EXPECT_EQ(sums[0]->text(), "10");
+    EXPECT_EQ(sums[0]->color(), QColor(0, 128, 0));
+    EXPECT_EQ(sums[2]->text(), "(30)");        // confirmed
+    EXPECT_EQ(sums[2]->color(), QColor(255, 0, 0));
+    EXPECT_EQ(sums[3]->text(), "40");          // a null confirmation date is not confirmed
+    EXPECT_EQ(sums[3]->color(), QColor(0, 128, 0));
+    EXPECT_EQ(sums[7]->text(), "300");         // the purchase prints in the work order's list
 }
 
 class WholeRun : public CostListFixture {};

@@ -4,6 +4,7 @@
 #include "cost_list_fixture.h"
 
 #include "platform/os/launcher.h"
+#include "platform/report/preview_window.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "reports/register_reports.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QFile>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 
@@ -60,7 +60,7 @@ TEST_F(OutputRoad, PreviewIsAModalWindowOfTheList)
     query::criteria().OutputMode = query::Output::Preview;
     QString title;
     bool modal = false;
-    whenModalOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
         title = preview.windowTitle();
         modal = preview.isModal();
         preview.grab().save(QStringLiteral(KELVORA_BINARY_DIR "/cost_list_preview.png"));
@@ -121,7 +121,7 @@ TEST_F(OutputRoad, PreviewButtonOfTheMainWindowShowsTheListBySalesperson)
     c.chk依業務跳頁->setChecked(true);
 
     QString title;
-    whenModalOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
         title = preview.windowTitle();
         preview.close();
     });

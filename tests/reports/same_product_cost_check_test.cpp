@@ -32,7 +32,7 @@ protected:
     std::string onPage(int pageIndex, const char* name) const
     {
         QStringList out;
-        for (const report::TextItem* t : report->pageModel().page(pageIndex).findTexts(q(name))) out << t->text;
+        for (const report::TextItem* t : report->pageModel().page(pageIndex).findTexts(q(name))) out << t->text();
         return out.join(QLatin1Char('|')).toStdString();
     }
 };

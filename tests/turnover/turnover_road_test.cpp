@@ -2,6 +2,7 @@
 // output run, the real rebuild and the real report, up to the modal preview.
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
+#include "platform/report/preview_window.h"
 #include "platform/ui/user_messages.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -87,7 +87,7 @@ TEST_F(TurnoverRoadTest, PreviewWithTheDefaultYearsShowsTheSummaryOfTheSampleDat
     int tries = 0;
     std::function<void()> poll = [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal)) {
+        if (auto* dialog = qobject_cast<report::PreviewWindow*>(modal)) {
             previewed = true;
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("年度成本分析"));
             dialog->resize(1400, 900);

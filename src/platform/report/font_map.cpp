@@ -1,5 +1,6 @@
 #include "platform/report/font_map.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 
 namespace kelvora::report {
@@ -47,6 +48,16 @@ QFont makeFont(const FontSpec& face, double pixelsPerPoint)
     // Chinese text falls back to the Ming face when the chosen face lacks a glyph.
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
+}
+
+LineMetrics lineMetrics(const FontSpec& face, double pixelsPerPoint)
+{
+    // The named face alone: a fallback face that draws some glyphs (the
+    // Latin serif of 新細明體) has its own, taller line.
+    QFont font = makeFont(face, pixelsPerPoint);
+    font.setFamilies({installedFamily(face.family)});
+    const QFontMetricsF metrics(font);
+    return {metrics.ascent(), metrics.descent(), metrics.lineSpacing()};
 }
 
 }  // namespace kelvora::report

@@ -16,4 +16,16 @@ QString installedFamily(const QString& layoutFamily);
 // (the painter draws in twips, so it passes kTwipsPerPoint).
 QFont makeFont(const FontSpec& face, double pixelsPerPoint);
 
+// Where the lines of a text in that face lie, in the units of makeFont:
+// the baseline `ascent` below the line's top, ink down to `descent` below
+// the baseline, and one line every `pitch`. They are the metrics of the
+// face the layout names (for 新細明體 the Ming face's), also where another
+// face draws some of the glyphs, so a box holds as many lines as it did.
+struct LineMetrics {
+    double ascent = 0;
+    double descent = 0;
+    double pitch = 0;
+};
+LineMetrics lineMetrics(const FontSpec& face, double pixelsPerPoint);
+
 }  // namespace kelvora::report

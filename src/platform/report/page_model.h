@@ -6,28 +6,89 @@
 //
 // Only visible controls that lie inside their section become items, so
 // "is control X shown on page n" is contains(n, "X").
+//
+// A run of many thousand pages holds millions of text items, so an item is
+// small: its box, and the numbers of its control's name, its text, its
+// style and its clip in the model's item tables, where each distinct name,
+// text, style and clip is kept once.
 #include "platform/report/style.h"
 #include "platform/report/twips.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelvora::report {
 
-// A label's caption or a text box's text inside its box. `clip`, when not
+// The distinct names, texts, styles and clips of a model's text items.
+class ItemTables {
+public:
+    ItemTables();
+    ItemTables(const ItemTables&) = delete;
+    ItemTables& operator=(const ItemTables&) = delete;
+
+    std::uint32_t addName(const QString& name);
+    std::uint32_t addText(QStringView text);
+    std::uint32_t addStyle(const TextStyle& style);
+    std::uint32_t addClip(const TwipRect& clip);     // 0 for an empty one
+
+    const QString& name(std::uint32_t id) const { return names_[id]; }
+    QStringView text(std::uint32_t id) const { return texts_[id]; }
+    const TextStyle& style(std::uint32_t id) const { return styles_[id]; }
+    const TwipRect& clip(std::uint32_t id) const { return clips_[id]; }
+    TwipRect& clip(std::uint32_t id) { return clips_[id]; }
+
+    // Drops what only adding needs (the look-up of texts already held).
+    void finish();
+
+private:
+    std::vector<QString> names_;
+    QHash<QString, std::uint32_t> nameIds_;
+    std::vector<std::unique_ptr<char16_t[]>> chunks_;   // the characters of the texts, each text once
+    std::size_t chunkUsed_ = 0;
+    std::vector<QStringView> texts_;
+    QHash<QStringView, std::uint32_t> textIds_;
+    std::vector<TextStyle> styles_;
+    QHash<QString, std::vector<std::uint32_t>> styleIds_;   // by family
+    std::vector<TwipRect> clips_;
+};
+
+// A label's caption or a text box's text inside its box. `clip()`, when not
 // empty, is the part of the box that may be painted (a subreport's width,
 // the page body's bottom).
-struct TextItem {
-    QString name;
-    QString text;
+class TextItem {
+public:
+    TextItem(ItemTables& tables, std::uint32_t name, std::uint32_t text, std::uint32_t style, TwipRect box)
+        : box(box), tables_(&tables), name_(name), text_(text), style_(style)
+    {
+    }
+
     TwipRect box;
-    TwipRect clip;
-    FontSpec font;      // family as the layout names it, size resolved
-    QColor color;
-    Align align = Align::Left;
-    bool wordWrap = true;
+
+    const QString& name() const { return tables_->name(name_); }
+    QString text() const { return tables_->text(text_).toString(); }
+    QStringView textView() const { return tables_->text(text_); }
+    const TextStyle& style() const { return tables_->style(style_); }
+    const FontSpec& font() const { return style().font; }   // family as the layout names it, size resolved
+    const QColor& color() const { return style().color; }
+    Align align() const { return style().align; }
+    bool wordWrap() const { return style().wordWrap; }
+    TwipRect clip() const { return tables_->clip(clip_); }
+
+    // Used by the run.
+    void setClip(const TwipRect& clip);
+    void move(int dx, int dy);
+
+private:
+    ItemTables* tables_;
+    std::uint32_t name_;
+    std::uint32_t text_;
+    std::uint32_t style_;
+    std::uint32_t clip_ = 0;
 };
 
 struct LineItem {
@@ -64,6 +125,8 @@ struct Page {
 
 class PageModel {
 public:
+    PageModel();
+
     int pageCount() const { return static_cast<int>(pages_.size()); }
     bool isEmpty() const { return pages_.empty(); }
     // pageIndex counts from 0; throws std::out_of_range outside the model.
@@ -82,8 +145,10 @@ public:
 
     // Used by the run.
     std::vector<Page>& mutablePages() { return pages_; }
+    const std::shared_ptr<ItemTables>& tables() const { return tables_; }
 
 private:
+    std::shared_ptr<ItemTables> tables_;
     std::vector<Page> pages_;
 };
 

@@ -1,10 +1,9 @@
 #include "platform/report/page_painter.h"
 
-#include "platform/report/font_map.h"
+#include "platform/report/text_painter.h"
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -18,38 +17,6 @@ namespace kelvora::report {
 namespace {
 
 QRectF toRectF(const TwipRect& r) { return QRectF(r.left, r.top, r.width, r.height); }
-
-int alignFlags(Align align)
-{
-    switch (align) {
-    case Align::Left: return Qt::AlignLeft;
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
-
-// Fonts already made for this painting, looked up by their face and size.
-class FontCache {
-public:
-    const QFont& get(const FontSpec& face)
-    {
-        if (last_ < fonts_.size() && fonts_[last_].first == face) return fonts_[last_].second;
-        for (std::size_t i = 0; i < fonts_.size(); ++i)
-            if (fonts_[i].first == face) {
-                last_ = i;
-                return fonts_[i].second;
-            }
-        // The painter draws in twips: a point is kTwipsPerPoint units.
-        fonts_.emplace_back(face, makeFont(face, kTwipsPerPoint));
-        last_ = fonts_.size() - 1;
-        return fonts_.back().second;
-    }
-
-private:
-    std::vector<std::pair<FontSpec, QFont>> fonts_;
-    std::size_t last_ = 0;
-};
 
 QPageLayout layoutFor(const Page& page)
 {
@@ -69,36 +36,9 @@ void paintPage(const PageModel& model, int pageIndex, QPainter& painter, double 
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    FontCache fonts;
-    for (const TextItem& t : page.texts) {
-        if (t.text.isEmpty()) continue;
-        const QFont& font = fonts.get(t.font);
-        painter.setFont(font);
-        painter.setPen(t.color);
-        const int flags = alignFlags(t.align) | Qt::AlignTop | (t.wordWrap ? Qt::TextWordWrap : 0);
-        // A text box does not grow: only the wrapped lines that fit in it
-        // whole are drawn, and its first line always shows, even in a box
-        // lower than the font's line.
-        // A word wider than its box (the installed faces run a little wider
-        // than the original's) is drawn whole around the box's alignment,
-        // not cut at the box's sides.
-        QRectF box = toRectF(t.box);
-        const QRectF needed = painter.boundingRect(box, flags, t.text);
-        if (needed.width() > box.width()) box = QRectF(needed.left(), box.top(), needed.width(), box.height());
-        const QFontMetricsF metrics(font);
-        const double lines = std::max(1.0, std::floor((box.height() + metrics.leading()) / metrics.lineSpacing()));
-        const double bottom = box.top() + lines * metrics.lineSpacing();
-        if (t.clip.isEmpty() && needed.bottom() <= bottom) {
-            painter.drawText(box, flags, t.text);
-            continue;
-        }
-        QRectF clip(needed.left(), box.top(), needed.width(), bottom - box.top());
-        if (!t.clip.isEmpty()) clip = clip.intersected(toRectF(t.clip));
-        painter.save();
-        painter.setClipRect(clip, Qt::IntersectClip);
-        painter.drawText(box, flags, t.text);
-        painter.restore();
-    }
+    TextPainter texts;
+    for (const TextItem& t : page.texts)
+        texts.paint(painter, t.text(), t.box, t.clip(), t.style());
     for (const LineItem& l : page.lines) {
         QPen pen(l.color, l.penWidth, l.style == LineStyle::Dash ? Qt::DashLine : Qt::SolidLine);
         pen.setCapStyle(Qt::FlatCap);
@@ -121,10 +61,20 @@ void applyPageLayout(QPagedPaintDevice& device, const PageModel& model)
 
 void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch)
 {
+    std::vector<int> all(static_cast<std::size_t>(model.pageCount()));
+    for (int i = 0; i < model.pageCount(); ++i) all[static_cast<std::size_t>(i)] = i;
+    paintPages(model, device, dotsPerInch, all);
+}
+
+void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch,
+                const std::vector<int>& pageIndexes)
+{
     QPainter painter;
     if (!painter.begin(&device)) throw std::runtime_error("the output device cannot be painted on");
-    for (int i = 0; i < model.pageCount(); ++i) {
-        if (i > 0 && !device.newPage()) throw std::runtime_error("the output device refused a new page");
+    bool first = true;
+    for (int i : pageIndexes) {
+        if (!first && !device.newPage()) throw std::runtime_error("the output device refused a new page");
+        first = false;
         paintPage(model, i, painter, deviceScale(dotsPerInch));
     }
     painter.end();

@@ -1,13 +1,12 @@
 #include "platform/report/report_output.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -26,15 +25,6 @@ TwipSize portraitTwips(const QPageSize& size)
     return {std::min(a, b), std::max(a, b)};
 }
 
-// The preview's actions that would change the page: the layout owns those.
-bool changesThePage(const QAction* action)
-{
-    static const char* const texts[] = {"Page setup", "Portrait", "Landscape"};
-    for (const char* t : texts)
-        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", t)) return true;
-    return false;
-}
-
 }  // namespace
 
 TwipSize defaultPrinterPaper()
@@ -51,41 +41,66 @@ TwipSize printerPaper(const QPrinter& printer)
     return size.isValid() ? portraitTwips(size) : kA4Portrait;
 }
 
-void printPages(const PageModel& model, QPrinter& printer)
+std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex)
 {
+    std::vector<int> pages;
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        if (currentPageIndex >= 0 && currentPageIndex < pageCount) pages.push_back(currentPageIndex);
+    } else {
+        const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+        for (int i = 0; i < pageCount; ++i)
+            if (ranges.isEmpty() || ranges.contains(i + 1)) pages.push_back(i);
+    }
+    // A printer that makes its copies itself is sent the pages once.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    if (copies == 1) return pages;
+    std::vector<int> all;
+    all.reserve(pages.size() * static_cast<std::size_t>(copies));
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c) all.insert(all.end(), pages.begin(), pages.end());
+    } else {
+        for (int p : pages) all.insert(all.end(), static_cast<std::size_t>(copies), p);
+    }
+    return all;
+}
+
+void printPages(const PageModel& model, QPrinter& printer, int currentPageIndex)
+{
+    const std::vector<int> pages = pagesToPrint(printer, model.pageCount(), currentPageIndex);
+    if (pages.empty()) return;
     printer.setFullPage(true);
     applyPageLayout(printer, model);
-    paintAllPages(model, printer, printer.resolution());
+    paintPages(model, printer, printer.resolution(), pages);
 }
 
-void setUpPreview(QPrintPreviewDialog& dialog, const PageModel& model, QWidget* parent, const QString& title)
+namespace {
+
+void allowRanges(QPrintDialog& dialog)
 {
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    for (QAction* action : dialog.findChildren<QAction*>())
-        if (changesThePage(action)) action->setVisible(false);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&model](QPrinter* printer) { printPages(model, *printer); });
-    // Centre on the caller's window (or the screen), nearly as large.
-    const QRect area = parent ? parent->window()->frameGeometry()
-                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                  : QRect(0, 0, 1024, 768));
-    dialog.resize(qMax(800, area.width() * 9 / 10), qMax(600, area.height() * 9 / 10));
-    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
 }
 
-void showPreview(const PageModel& model, QWidget* parent, const QString& title)
+}  // namespace
+
+bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageIndex)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     applyPageLayout(printer, model);
-    // No parent: the preview is a top-level window of its own with its own
-    // taskbar entry; application-modal, so the caller still waits.
-    QPrintPreviewDialog dialog(&printer, nullptr);
-    setUpPreview(dialog, model, parent, title);
-    dialog.exec();
+    QPrintDialog dialog(&printer, parent);
+    allowRanges(dialog);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialog.setMinMax(1, std::max(1, model.pageCount()));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printPages(model, printer, currentPageIndex);
+    return true;
+}
+
+void showPreview(const PageModel& model, QWidget* parent, const QString& title)
+{
+    PreviewWindow window(model, title, parent);
+    window.exec();
 }
 
 void Report::writePdf(const QString& path)
@@ -101,8 +116,13 @@ void Report::showPreview(QWidget* parent)
 
 bool Report::print(QWidget* parent)
 {
+    // The pages are laid out for the paper chosen in the dialog, so their
+    // count is not known yet: the dialog takes any range, printPages keeps
+    // the pages the report has.
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
+    allowRanges(dialog);
+    dialog.setMinMax(1, 99999);
     if (dialog.exec() != QDialog::Accepted) return false;
     const PageModel& model = hasRun() ? pageModel() : run(printerPaper(printer));
     printPages(model, printer);

@@ -32,17 +32,18 @@ TwipRect intersect(const TwipRect& a, int left, int top, int right, int bottom)
 bool clipText(TextItem& t, int left, int top, int right, int bottom)
 {
     // A text is cut by the region only: its own box cuts it vertically (the
-    // painter keeps the wrapped lines that fit), never its width, so a
-    // centred text a little wider than its box still shows whole.
-    const TwipRect visible = t.clip.isEmpty()
+    // painter keeps the wrapped lines that fit), never its width (the
+    // painter keeps it inside its box).
+    const TwipRect clip = t.clip();
+    const TwipRect visible = clip.isEmpty()
         ? TwipRect{INT_MIN / 4, t.box.top, INT_MAX / 2, t.box.height}
-        : t.clip;
-    const TwipRect& shown = t.clip.isEmpty() ? t.box : t.clip;
+        : clip;
+    const TwipRect& shown = clip.isEmpty() ? t.box : clip;
     if (shown.left >= left && shown.top >= top && shown.right() <= right && shown.bottom() <= bottom)
         return true;
     const TwipRect cut = intersect(visible, left, top, right, bottom);
     if (cut.isEmpty()) return false;
-    t.clip = cut;
+    t.setClip(cut);
     return true;
 }
 
@@ -72,15 +73,7 @@ bool clipLine(LineItem& l, int left, int top, int right, int bottom)
     return true;
 }
 
-void offset(TextItem& t, int dx, int dy)
-{
-    t.box.left += dx;
-    t.box.top += dy;
-    if (!t.clip.isEmpty()) {
-        t.clip.left += dx;
-        t.clip.top += dy;
-    }
-}
+void offset(TextItem& t, int dx, int dy) { t.move(dx, dy); }
 
 void offset(LineItem& l, int dx, int dy)
 {
@@ -160,17 +153,21 @@ TwipSize oriented(TwipSize portrait, Orientation orientation)
 
 ReportRunner::ReportRunner(Report& report, bool paged) : r_(report), paged_(paged) {}
 
-PageModel ReportRunner::runPaged(Report& report, TwipSize portraitPaper)
+PageModel ReportRunner::runPaged(Report& report, TwipSize portraitPaper, std::function<void(int)> pageStarted)
 {
     ReportRunner runner(report, true);
+    runner.tables_ = runner.model_.tables();
     runner.paper_ = portraitPaper;
+    runner.pageStarted_ = std::move(pageStarted);
     runner.run();
+    runner.tables_->finish();
     return std::move(runner.model_);
 }
 
-Block ReportRunner::runBlock(Report& report, int width, int pageNumber)
+Block ReportRunner::runBlock(Report& report, int width, int pageNumber, const std::shared_ptr<ItemTables>& tables)
 {
     ReportRunner runner(report, false);
+    runner.tables_ = tables;
     runner.width_ = width;
     runner.blockPageNumber_ = pageNumber;
     report.currentPageNumber_ = pageNumber;
@@ -353,7 +350,7 @@ Block ReportRunner::layout(Section& section)
         std::unique_ptr<Report> child = sub.takeReport();
         if (!child) continue;
         const TwipRect rect = sub.rect();
-        Block content = runBlock(*child, rect.width, pageNumber());
+        Block content = runBlock(*child, rect.width, pageNumber(), tables_);
         const int growth = std::max(0, content.height - rect.height);
         grown.push_back({c.get(), std::move(content), rect.bottom(), growth});
     }
@@ -377,19 +374,14 @@ Block ReportRunner::layout(Section& section)
         case ControlKind::Label:
         case ControlKind::TextBox: {
             const auto& tc = static_cast<const TextControl&>(*c);
-            TextItem t;
-            t.name = c->name();
-            t.text = c->kind() == ControlKind::Label ? static_cast<const Label&>(*c).caption()
-                                                     : static_cast<const TextBox&>(*c).text();
-            t.box = rect;
-            t.font = tc.font();
-            if (t.font.family.isEmpty()) t.font.family = base.family;
-            if (t.font.pointSize <= 0) t.font.pointSize = 10;
-            t.color = tc.color();
-            t.align = tc.align();
-            t.wordWrap = tc.wordWrap();
+            TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap()};
+            if (style.font.family.isEmpty()) style.font.family = base.family;
+            if (style.font.pointSize <= 0) style.font.pointSize = 10;
+            const std::uint32_t text = c->kind() == ControlKind::Label
+                ? tables_->addText(static_cast<const Label&>(*c).caption())
+                : tables_->addText(static_cast<const TextBox&>(*c).text());
             if (tc.hasBorder()) block.boxes.push_back({c->name(), rect, kTwipsPerLineWeight, tc.color()});
-            block.texts.push_back(std::move(t));
+            block.texts.emplace_back(*tables_, tables_->addName(c->name()), text, tables_->addStyle(style), rect);
             break;
         }
         case ControlKind::Line: {
@@ -526,7 +518,15 @@ void ReportRunner::startPage(int levels, int row)
     Page page;
     page.pageNumber = model_.pageCount() + 1;
     page.paper = paper_;
+    if (!model_.isEmpty()) {
+        // Pages of a report hold about as many items as the one before.
+        const Page& last = model_.pages().back();
+        page.texts.reserve(last.texts.size());
+        page.lines.reserve(last.lines.size());
+        page.boxes.reserve(last.boxes.size());
+    }
     model_.mutablePages().push_back(std::move(page));
+    if (pageStarted_) pageStarted_(model_.pageCount());
     r_.currentPageNumber_ = model_.pageCount();
     column_ = 0;
 
@@ -557,6 +557,10 @@ void ReportRunner::finishPage()
         const int h = footer->height;
         append(*footer, left_, paper_.height - m.bottom - h, kNoClip);
     }
+    Page& page = model_.mutablePages().back();
+    page.texts.shrink_to_fit();
+    page.lines.shrink_to_fit();
+    page.boxes.shrink_to_fit();
 }
 
 void ReportRunner::breakPage(int levels, int row)

@@ -5,6 +5,8 @@
 #include "platform/report/page_model.h"
 #include "platform/report/page_space.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +31,9 @@ struct Block {
 
 class ReportRunner {
 public:
-    static PageModel runPaged(Report& report, TwipSize portraitPaper);
-    static Block runBlock(Report& report, int width, int pageNumber);
+    // `pageStarted`, when set, hears the count of pages each time one begins.
+    static PageModel runPaged(Report& report, TwipSize portraitPaper, std::function<void(int)> pageStarted = {});
+    static Block runBlock(Report& report, int width, int pageNumber, const std::shared_ptr<ItemTables>& tables);
 
 private:
     ReportRunner(Report& report, bool paged);
@@ -56,6 +59,8 @@ private:
 
     Report& r_;
     bool paged_;
+    std::shared_ptr<ItemTables> tables_;
+    std::function<void(int)> pageStarted_;
     TwipSize paper_;
     int left_ = 0;
     int width_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Font, alignment and line style of report controls.
+#include <QColor>
 #include <QString>
 
 namespace kelvora::report {
@@ -16,6 +17,16 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool operator==(const FontSpec&) const = default;
+};
+
+// How a text item is drawn: its face, colour, alignment in its box and
+// whether it may wrap onto further lines of its box.
+struct TextStyle {
+    FontSpec font;
+    QColor color = Qt::black;
+    Align align = Align::Left;
+    bool wordWrap = true;
+    bool operator==(const TextStyle&) const = default;
 };
 
 }  // namespace kelvora::report

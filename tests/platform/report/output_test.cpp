@@ -1,6 +1,7 @@
 // Output: PDF pages and text, painting, the font mapping, the preview window.
 #include "platform/report/font_map.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
 #include "report_fixture.h"
 
@@ -10,11 +11,14 @@
 #include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kelvora;
@@ -134,28 +138,151 @@ TEST(ReportOutput, PaintingShowsTheTextInsideItsBox)
     image.save(QString(KELVORA_BINARY_DIR) + "/report_output_page1.png");
 }
 
-TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelWithoutPageSetup)
+TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelMaximisedOnItsOwnersScreen)
 {
     auto r = twoPageReport();
     QWidget owner;
+    owner.show();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(dialog->parentWidget(), nullptr);
-        EXPECT_TRUE(dialog->isWindow());
-        int hidden = 0;
-        for (QAction* a : dialog->findChildren<QAction*>())
-            if (!a->isVisible()) ++hidden;
-        EXPECT_GE(hidden, 3);   // page setup, portrait, landscape
-        dialog->grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview.png");
+        auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "rptTwoPages");
+        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->isMaximized());
+        EXPECT_EQ(window->screen(), owner.screen());
+        EXPECT_TRUE(window->printAction()->isEnabled());
+        window->grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview.png");
         checked = true;
-        dialog->reject();
+        QTest::keyClick(window, Qt::Key_Escape);
     });
     r->showPreview(&owner);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(r->pageModel().pageCount(), 2);
+}
+
+// A report of `pages` pages, one row of 9000 twips each.
+std::unique_ptr<Report> reportOfPages(int pages)
+{
+    auto r = std::make_unique<Report>("rptPages");
+    std::vector<std::vector<db::Value>> data;
+    for (int i = 1; i <= pages; ++i) data.push_back({"PO" + std::to_string(i)});
+    r->setRecordset(rows({"PO"}, data));
+    r->detail().setHeight(9000);
+    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
+    return r;
+}
+
+TEST(ReportOutput, PreviewPaintsOnlyThePagesInViewAndMovesAndZooms)
+{
+    auto r = reportOfPages(40);
+    const PageModel& m = r->run();
+    ASSERT_EQ(m.pageCount(), 40);
+    PreviewWindow window(m, "rptPages", nullptr);
+    window.resize(1200, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    PagesView& view = window.pages();
+    EXPECT_EQ(view.fit(), PagesView::Fit::PageWidth);
+    EXPECT_GE(view.paintedPageCount(), 1);
+    EXPECT_LE(view.paintedPageCount(), 3);
+    EXPECT_EQ(view.currentPageIndex(), 0);
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentPageIndex(), 39);
+    EXPECT_LE(view.paintedPageCount(), 6);
+
+    view.setFit(PagesView::Fit::WholePage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentPageIndex(), 39);
+    const double wholePage = view.zoom();
+    view.setZoom(wholePage * 2);
+    EXPECT_EQ(view.fit(), PagesView::Fit::None);
+    EXPECT_NEAR(view.zoom(), wholePage * 2, 1e-9);
+    view.showPage(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentPageIndex(), 9);
+    EXPECT_LE(view.paintedPageCount(), 12);
+    window.grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview_page10.png");
+}
+
+namespace {
+
+// Prints through the print dialog that `print` opens, onto a PDF printer
+// with the range and copies a user chose there; returns the PDF's pages.
+int printedPages(const std::function<void()>& print, int from, int to, int copies, bool collate = true)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("printed.pdf");
+    bool asked = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        asked = true;
+        QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [&](QPrinter* printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            if (from > 0) {
+                printer->setPrintRange(QPrinter::PageRange);
+                printer->setFromTo(from, to);
+            }
+            printer->setCopyCount(copies);
+            printer->setCollateCopies(collate);
+        });
+        dialog->accept();
+    });
+    timer->start();
+    print();
+    EXPECT_TRUE(asked);
+    const QString info = run("pdfinfo", {path});
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+}  // namespace
+
+TEST(ReportOutput, PrintingHonoursTheRangeAndCopiesOfThePrintDialog)
+{
+    const struct { int from, to, copies, pages; } cases[] = {
+        {0, 0, 1, 3}, {2, 2, 1, 1}, {2, 2, 2, 2}, {0, 0, 2, 6}, {2, 9, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "-" << c.to << " x" << c.copies);
+        auto viaPrint = reportOfPages(3);
+        EXPECT_EQ(printedPages([&] { EXPECT_TRUE(viaPrint->print(nullptr)); }, c.from, c.to, c.copies), c.pages);
+        // The preview's print button, over the pages already laid out.
+        auto viaPreview = reportOfPages(3);
+        PreviewWindow window(viaPreview->run(), "rptPages", nullptr);
+        EXPECT_EQ(printedPages([&] { window.printAction()->trigger(); }, c.from, c.to, c.copies), c.pages);
+    }
+}
+
+TEST(ReportOutput, PagesToPrintFollowTheRangeCopiesAndCollation)
+{
+    const struct { QPrinter::PrintRange range; int from, to, copies; bool collate; std::vector<int> pages; } cases[] = {
+        {QPrinter::AllPages, 0, 0, 1, true, {0, 1, 2}},
+        {QPrinter::PageRange, 2, 3, 1, true, {1, 2}},
+        {QPrinter::PageRange, 3, 7, 1, true, {2}},
+        {QPrinter::PageRange, 5, 7, 1, true, {}},
+        {QPrinter::CurrentPage, 0, 0, 1, true, {1}},
+        {QPrinter::AllPages, 0, 0, 2, true, {0, 1, 2, 0, 1, 2}},
+        {QPrinter::AllPages, 0, 0, 2, false, {0, 0, 1, 1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPrintRange(c.range);
+        if (c.from > 0) printer.setFromTo(c.from, c.to);
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        EXPECT_EQ(pagesToPrint(printer, 3, 1), c.pages) << c.range << " " << c.from << "-" << c.to << " x" << c.copies;
+    }
 }
 
 TEST(ReportOutput, CancellingThePrintDialogEndsQuietlyWithoutARun)

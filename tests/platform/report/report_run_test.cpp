@@ -216,10 +216,10 @@ TEST(ReportRun, ASectionTallerThanAPageIsPlacedClippedAndTheRunEnds)
     const TextItem* low = m.page(0).findText(u"txtLow");
     ASSERT_NE(low, nullptr);
     // Cut at the page bottom; the page cuts nothing across.
-    EXPECT_EQ(low->clip.top, 9900);
-    EXPECT_EQ(low->clip.height, 100);
-    EXPECT_LE(low->clip.left, 0);
-    EXPECT_GE(low->clip.right(), 500);
+    EXPECT_EQ(low->clip().top, 9900);
+    EXPECT_EQ(low->clip().height, 100);
+    EXPECT_LE(low->clip().left, 0);
+    EXPECT_GE(low->clip().right(), 500);
     EXPECT_FALSE(m.contains(0, u"txtGone"));
     EXPECT_EQ(m.text(1, u"txtTop"), "2");
 }
@@ -385,9 +385,9 @@ TEST(ReportRun, LinesBordersAndStylesBecomePageItems)
     const Page& p = r.run(kTestPaper).page(0);
     const TextItem* label = p.findText(u"Label1");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->font, (FontSpec{"標楷體", 18, false, false}));
-    EXPECT_EQ(label->align, Align::Center);
-    EXPECT_EQ(label->color, QColor(255, 0, 0));
+    EXPECT_EQ(label->font(), (FontSpec{"標楷體", 18, false, false}));
+    EXPECT_EQ(label->align(), Align::Center);
+    EXPECT_EQ(label->color(), QColor(255, 0, 0));
     ASSERT_EQ(p.boxes.size(), 1u);
     EXPECT_EQ(p.boxes[0].rect, (TwipRect{100, 100, 2000, 540}));
     const LineItem* line = p.findLine(u"Line45");
@@ -395,7 +395,7 @@ TEST(ReportRun, LinesBordersAndStylesBecomePageItems)
     EXPECT_EQ(line->style, LineStyle::Dash);
     EXPECT_EQ(line->penWidth, 45);
     // A control that names no face gets the report's default: Arial 10 pt.
-    EXPECT_EQ(p.findText(u"txt")->font, (FontSpec{"Arial", 10, false, false}));
+    EXPECT_EQ(p.findText(u"txt")->font(), (FontSpec{"Arial", 10, false, false}));
 }
 
 TEST(ReportRun, TextBoxValueTextAndNumber)

@@ -38,7 +38,7 @@ TEST(SubReport, DetailColumnsFillAcrossThenDown)
     const auto names = m.page(0).findTexts(u"txtName");
     ASSERT_EQ(names.size(), 10u);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(names[i]->text, QString("V%1").arg(i));
+        EXPECT_EQ(names[i]->text(), QString("V%1").arg(i));
         EXPECT_EQ(names[i]->box.left, 1000 + 50 + int(std::lround(i * 872.0)));
         EXPECT_EQ(names[i]->box.top, 30 + 50);
     }
@@ -84,9 +84,9 @@ TEST(SubReport, ContentIsClippedToTheControlsWidth)
     const PageModel& m = r.run(kTestPaper);
     const auto names = m.page(0).findTexts(u"txtName");
     ASSERT_EQ(names.size(), 8u);
-    EXPECT_TRUE(names[6]->clip.isEmpty());
+    EXPECT_TRUE(names[6]->clip().isEmpty());
     // the last cell reaches 1000 + 6104 + 50 + 772 = 7926 > 7855
-    EXPECT_EQ(names[7]->clip.right(), 1000 + 6855);
+    EXPECT_EQ(names[7]->clip().right(), 1000 + 6855);
 }
 
 TEST(SubReport, EachInstanceRunsItsOwnReportAndIsEmptyAfterwards)
@@ -142,7 +142,7 @@ TEST(SubReport, AnInstanceTallerThanAPageSplitsBetweenSubreportRows)
     int total = 0;
     for (int p = 0; p < 3; ++p) {
         for (const TextItem* t : m.page(p).findTexts(u"txtName")) {
-            EXPECT_TRUE(t->clip.isEmpty()) << "a cell cut in two on page " << p;
+            EXPECT_TRUE(t->clip().isEmpty()) << "a cell cut in two on page " << p;
             EXPECT_LE(t->box.bottom(), 10000);
             ++total;
         }

@@ -1,0 +1,125 @@
+#include "platform/report/text_painter.h"
+
+#include "platform/report/font_map.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace kelvora::report {
+
+namespace {
+
+int capacity(double boxHeight, double ascent, double descent, double pitch)
+{
+    const double first = ascent + descent;
+    if (boxHeight < first || pitch <= 0) return 1;
+    // A little slack for the rounding of the face's metrics.
+    return 1 + int(std::floor((boxHeight - first) / pitch + 1e-6));
+}
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+    return text;
+}
+
+}  // namespace
+
+int TextPainter::lineCapacity(const FontSpec& face, int boxHeight)
+{
+    const LineMetrics m = lineMetrics(face, kTwipsPerPoint);
+    return capacity(boxHeight, m.ascent, m.descent, m.pitch);
+}
+
+const TextPainter::Face& TextPainter::face(const FontSpec& spec)
+{
+    if (last_ < faces_.size() && faces_[last_].spec == spec) return faces_[last_];
+    for (std::size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i].spec == spec) {
+            last_ = i;
+            return faces_[i];
+        }
+    // The painter draws in twips: a point is kTwipsPerPoint units.
+    const QFont font = makeFont(spec, kTwipsPerPoint);
+    const LineMetrics m = lineMetrics(spec, kTwipsPerPoint);
+    faces_.push_back({spec, font, QFontMetricsF(font), m.ascent, m.descent, m.pitch});
+    last_ = faces_.size() - 1;
+    return faces_.back();
+}
+
+void TextPainter::paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box,
+                            double baseline, Align align)
+{
+    const double width = f.metrics.horizontalAdvance(text);
+    if (width <= box.width) {
+        double x = box.left;
+        if (align == Align::Right) x = box.right() - width;
+        else if (align == Align::Center) x = box.left + (box.width - width) / 2;
+        painter.drawText(QPointF(x, baseline), text);
+        return;
+    }
+    // Wider than its box: condensed to the box's width.
+    painter.save();
+    painter.translate(box.left, baseline);
+    painter.scale(box.width > 0 ? box.width / width : 1.0, 1.0);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
+                        const TextStyle& style)
+{
+    if (text.isEmpty()) return;
+    const Face& f = face(style.font);
+    painter.setFont(f.font);
+    painter.setPen(style.color);
+    const int lines = style.wordWrap ? capacity(box.height, f.ascent, f.descent, f.pitch) : 1;
+
+    const bool clipped = !clip.isEmpty();
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(QRectF(clip.left, clip.top, clip.width, clip.height), Qt::IntersectClip);
+    }
+    if (lines == 1) {
+        paintLine(painter, f, oneLine(text), box, box.top + f.ascent, style.align);
+    } else {
+        QString wrapped = text;
+        wrapped.replace(u'\n', QChar::LineSeparator);
+        wrapped.remove(u'\r');
+        QTextLayout layout(wrapped, f.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        struct Piece { int start, length; };
+        std::vector<Piece> pieces;
+        while (int(pieces.size()) < lines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(box.width);
+            pieces.push_back({line.textStart(), line.textLength()});
+        }
+        layout.endLayout();
+        // Latin descenders of a fallback face may reach a little lower than
+        // the named face's: the box's bottom cuts them.
+        const double inkBottom = box.top + (pieces.size() - 1) * f.pitch + f.ascent
+                                 + std::max(f.descent, f.metrics.descent());
+        const bool cutBottom = inkBottom > box.bottom();
+        if (cutBottom) {
+            painter.save();
+            painter.setClipRect(QRectF(box.left, box.top, box.width, box.height), Qt::IntersectClip);
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            QString piece = oneLine(wrapped.mid(pieces[i].start, pieces[i].length));
+            while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+            paintLine(painter, f, piece, box, box.top + i * f.pitch + f.ascent, style.align);
+        }
+        if (cutBottom) painter.restore();
+    }
+    if (clipped) painter.restore();
+}
+
+}  // namespace kelvora::report

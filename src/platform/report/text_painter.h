@@ -1,0 +1,48 @@
+#pragma once
+// Draws one text item in its box, as the preview, the printer and PDF show
+// it. Every text stays inside its box, whole:
+//  - The box holds as many lines as fit in it whole at the line pitch of
+//    the layout's face (font_map.h), and at least one.
+//  - A box of one line (or a text that does not wrap) shows the text on
+//    one line; wider than its box, it is condensed horizontally to the
+//    box's width, never drawn over a neighbour and never cut.
+//  - A box of several lines shows the wrapped lines that fit; the rest of
+//    the text is not drawn, and nothing is painted below the box.
+// The painter draws in twips (the caller has scaled it).
+#include "platform/report/style.h"
+#include "platform/report/twips.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace kelvora::report {
+
+class TextPainter {
+public:
+    // `clip`, when not empty, is the part of the box that may be painted.
+    void paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
+               const TextStyle& style);
+
+    // How many lines a box of that height holds in that face (at least 1).
+    static int lineCapacity(const FontSpec& face, int boxHeight);
+
+private:
+    struct Face {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent, descent, pitch;
+    };
+    const Face& face(const FontSpec& spec);
+    void paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box, double baseline,
+                   Align align);
+
+    std::vector<Face> faces_;
+    std::size_t last_ = 0;
+};
+
+}  // namespace kelvora::report
