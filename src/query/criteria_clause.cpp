@@ -94,12 +94,13 @@ std::string YearDateColumn(const QueryCriteria& criteria, const startup::SharedV
 double profitBound(std::string_view text) { return values::numericValue(text); }
 
 SqlText OwnRecordsClause(const startup::SharedValues& settings, std::string_view table,
-                         ValueStyle values)
+                         ValueStyle values, bool nameTable)
 {
     if (!settings.ownRecordsOnly()) return {};
+    const std::string prefix = nameTable ? std::string(table) + "." : std::string();
     Writer w(values);
-    w.sql(" and (EMPNO = ").text(settings.EmployeeId).sql(" or ");
-    w.sql("CUST in (select ID from [CUSTE] where EMPNO =").text(settings.EmployeeId)
+    w.sql(" and (").sql(prefix).sql("EMPNO = ").text(settings.EmployeeId).sql(" or ");
+    w.sql(prefix).sql("CUST in (select ID from [CUSTE] where EMPNO =").text(settings.EmployeeId)
         .sql(" group by ID) ");
     // The group terms are literals with their quotes doubled.
     w.sql(startup::BuildGroupFilter(std::string(), table, settings.EmployeeGroups));

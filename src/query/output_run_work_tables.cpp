@@ -46,13 +46,17 @@ void refillSameProductTable(db::Connection& connection, const QueryCriteria& cri
 
 SqlText sameProductSelection(const std::string& workstationId)
 {
+    // The product key begins with the salesperson code, so its order is that
+    // of salesperson and product code, a null taken as empty and compared
+    // without case as the count compares them.
     return SqlText{
-        "select [Kelvora_tmp].* "
+        "select [Kelvora_tmp].*, "
+        "UCase([Kelvora_tmp].EMPNO & '') as SALESPERSON_KEY, UCase([Kelvora_tmp].PKEY) as PRODUCT_KEY "
         "from [Kelvora_tmp] inner join "
         "(select PKEY from [Kelvora_tmp] where PID = ? group by PKEY having count(*) > 1) as tmp "
         "on [Kelvora_tmp].PKEY = tmp.PKEY "
         "where [Kelvora_tmp].PID = ? "
-        "order by [Kelvora_tmp].EMPNO, [Kelvora_tmp].CODE, [Kelvora_tmp].PO ",
+        "order by [Kelvora_tmp].PKEY, [Kelvora_tmp].PO ",
         {workstationId, workstationId}};
 }
 

@@ -38,8 +38,11 @@ void refillSameProductTable(db::Connection& connection, const QueryCriteria& cri
                             const startup::SharedValues& settings);
 
 // This workstation's rows of [Kelvora_tmp] whose product key occurs more
-// than once among them, ordered by EMPNO, CODE, PO: what the check of
-// choice 5 looks for and what the same-product report prints.
+// than once among them, ordered by product key (salesperson, then code)
+// and PO: what the check of choice 5 looks for and what the same-product
+// report prints. Each row also carries the keys the report groups on,
+// SALESPERSON_KEY (EMPNO, a null as empty) and PRODUCT_KEY (PKEY), both
+// upper-cased so that they compare as the count compares them.
 SqlText sameProductSelection(const std::string& workstationId);
 
 }  // namespace kelvora::query

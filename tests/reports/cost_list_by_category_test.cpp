@@ -1,6 +1,6 @@
 // rptKelvora3 and rptKelvora3_1, the cost list by category: the category
 // rule, the cells and totals, the unit prices, the mark and the title.
-#include "reports/cost_list_by_category/cost_categories.h"
+#include "reports/frame/category_cells.h"
 #include "reports/cost_list_by_category/without_cost_price.h"
 #include "reports/cost_list_by_category/with_cost_price.h"
 #include "report_layouts_fixture.h"
@@ -8,43 +8,11 @@
 namespace kelvora::reports::layouts {
 namespace {
 
-TEST(CostCategoryTest, KindsMatchExactlyAfterTrimmingBlanks)
+TEST(CategoryCellTest, CellsAndTotalBoxesAreNamedForTheCategoryWithoutItsBlank)
 {
-    struct Case { db::Value kind; int category; };
-    const Case cases[] = {
-        {db::Value("印 前"), 0},        {db::Value("  印 前  "), 0},   {db::Value("其 它"), 13},
-        {db::Value("印前"), -1},        {db::Value("印　前"), -1},     {db::Value("印\t前"), -1},
-        {db::Value("\t印 前"), -1},     {db::Value("採 購"), -1},      {db::Value(""), -1},
-        {db::Value(), -1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(matchCostCategory(c.kind), c.category) << c.kind.toText();
     EXPECT_EQ(categoryCellName(0), q("txt印前"));
     EXPECT_EQ(categoryTotalName(13), q("txt其它_S"));
-}
-
-// The category cells of a bare report, filled by one statement after another.
-class FillCategoryCostsTest : public LayoutFixture {
-protected:
-    void SetUp() override
-    {
-        LayoutFixture::SetUp();
-        for (int i = 0; i < kCostCategoryCount; ++i) cells.detail().addTextBox(categoryCellName(i), {0, 0, 630, 315});
-    }
-    report::Report cells;
-    CategoryTotals totals{};
-};
-
-TEST_F(FillCategoryCostsTest, AFailingStatementLeavesTheCellsEmptyAndTheTotalsAsTheyWere)
-{
-    payable("W1", "印 前", "100");
-    fillCategoryCosts(cells, {"select KIND, sum([SUM]) as 金額 from VENDERAC group by KIND", {}}, totals);
-    EXPECT_EQ(cells.textBox(q("txt印前")).text(), q("100"));
-    EXPECT_EQ(totals[0], 100);
-
-    EXPECT_NO_THROW(fillCategoryCosts(cells, {"select KIND, 金額 from NoSuchTable", {}}, totals));
-    EXPECT_EQ(cells.textBox(q("txt印前")).text(), QString());
-    EXPECT_EQ(totals[0], 100);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(categoryCaption(3), q("印 刷"));
 }
 
 class CostListByCategoryTest : public LayoutFixture {
@@ -115,15 +83,26 @@ TEST_F(CostListByCategoryTest, CellsTotalsCountAndUnitPricesInBothLayouts)
     }
 }
 
-TEST_F(CostListByCategoryTest, KindsThatDifferOnlyInBlanksBothCountInTheTotal)
+// Kinds that trim to one category add up in its cell, so every column of
+// cells adds up to its total.
+TEST_F(CostListByCategoryTest, ACellShowsTheSumOfItsMatchingPayablesAndAColumnAddsUpToItsTotal)
 {
     order({.po = "W1"});
     payable("W1", "印 前", "100");
     payable("W1", " 印 前 ", "30");
-    runList(true);
-    EXPECT_EQ(all("txt印前_S"), "130");
-    const std::string cell = all("txt印前");
-    EXPECT_TRUE(cell == "100" || cell == "30") << cell;
+    payable("W1", "印 前  ", "5");
+    order({.po = "W2"});
+    payable("W2", "  印 前", "20");
+    payable("W2", "印 刷", "7");
+    payable("W2", "印 刷 ", "3");
+    for (bool noCostPrice : {true, false}) {
+        SCOPED_TRACE(noCostPrice ? "rptKelvora3" : "rptKelvora3_1");
+        runList(noCostPrice);
+        EXPECT_EQ(all("txt印前"), "135|20");
+        EXPECT_EQ(all("txt印前_S"), "155");
+        EXPECT_EQ(all("txt印刷"), "|10");
+        EXPECT_EQ(all("txt印刷_S"), "10");
+    }
 }
 
 TEST_F(CostListByCategoryTest, CategoryColumnsOfTheWiderLayoutLie960TwipsFurtherRight)

@@ -1,6 +1,6 @@
 // rptKelvora6, the customer summary by category: customer sums, the
-// per-customer category amounts over kind and period (not the work-order
-// range), the own-records limit, the totals and the title.
+// per-customer category amounts over kind, period and work-order range, the
+// own-records limit, the totals and the title.
 #include "reports/customer_summary_by_category/customer_summary_by_category.h"
 #include "report_layouts_fixture.h"
 
@@ -56,7 +56,7 @@ TEST_F(CustomerSummaryByCategoryTest, OneBlockPerCustomerWithCategoryAmountsAndT
     writePdf("customer_summary_by_category.pdf");
 }
 
-TEST_F(CustomerSummaryByCategoryTest, CategoryAmountsCoverTheKindAndPeriodButNotTheWorkOrderRange)
+TEST_F(CustomerSummaryByCategoryTest, CategoryAmountsKeepToTheKindPeriodAndWorkOrderRangeOfTheRun)
 {
     order({.po = "W1", .cust = "C1", .kind = "一般"});
     payable("W1", "印 刷", "100");
@@ -70,10 +70,28 @@ TEST_F(CustomerSummaryByCategoryTest, CategoryAmountsCoverTheKindAndPeriodButNot
     screen.s.poTo = "W9";
     screen.s.kind = "一般";
     screen.s.dateFrom = "1130101";
+    order({.po = "W4", .cust = "C2", .kind = "一般"});
+    payable("W4", " 印 刷", "60");
+    payable("W4", "印 刷 ", "1");
     runSummary();
-    EXPECT_EQ(all("txtSUM"), "100");
-    EXPECT_EQ(all("txt印刷"), "140");
-    EXPECT_EQ(all("txt印刷_S"), "140");
+    // The category amounts stand beside the cost of the same work orders.
+    EXPECT_EQ(all("txtCUST"), "C1|C2");
+    EXPECT_EQ(all("txtSUM"), "100|61");
+    EXPECT_EQ(all("txt印刷"), "100|61");
+    EXPECT_EQ(all("txt印刷_S"), "161");
+    EXPECT_EQ(all("txtSUM_S"), "161");
+}
+
+// A customer code stored with blanks finds its work orders' payables.
+TEST_F(CustomerSummaryByCategoryTest, ACustomerCodeWithBlanksIsBoundAsRead)
+{
+    db.exec("insert into CUST (ID, SNAME) values ('C9 ', 'Nine')");
+    order({.po = "W1", .cust = "C9 "});
+    payable("W1", "紙 品", "25");
+    runSummary();
+    EXPECT_EQ(all("txtSNAME"), "Nine");
+    EXPECT_EQ(all("txt紙品"), "25");
+    EXPECT_EQ(all("txt紙品_S"), "25");
 }
 
 TEST_F(CustomerSummaryByCategoryTest, ARestrictedUserCountsOnlyOwnWorkOrders)

@@ -1,6 +1,7 @@
 // The layouts of choices 2 to 5 as the output run reaches them: registered
 // by their layout names, and bound with the run's criteria.
 #include "query/output_registry.h"
+#include "reports/brief_cost_list/brief_cost_list.h"
 #include "reports/same_product_cost_check/same_product_cost_check.h"
 #include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
 #include "reports/cost_list_by_category/without_cost_price.h"
@@ -29,9 +30,9 @@ TEST(LayoutRegistrationTest, EveryLayoutOfChoicesTwoToFiveIsRegistered)
 
 using BindingTest = layouts::LayoutFixture;
 
-// The layouts that start at their first row: when the work orders the check
-// found are gone by the time the report binds (another workstation changed
-// them), the run stops with 印表錯誤 and no report is laid out.
+// Every layout of choices 2 to 5: when the work orders the check found are
+// gone by the time the report binds (another workstation changed them), the
+// run stops with 印表錯誤 and no report is laid out.
 TEST_F(BindingTest, ALayoutThatStartsAtItsFirstRowStopsTheRunUnderPrintErrorWhenItsDataIsGone)
 {
     struct Case {
@@ -47,6 +48,7 @@ TEST_F(BindingTest, ALayoutThatStartsAtItsFirstRowStopsTheRunUnderPrintErrorWhen
         {"rptKelvora3_1", query::choice::CostList2, false, false, makeRptKelvora3_1, "update PWORK set KIND = null"},
         {"rptKelvora6", query::choice::Summary, false, true, makeRptKelvora6, "update PWORK set KIND = null"},
         {"rptKelvora13", query::choice::Summary, false, false, makeRptKelvora13, "update PWORK set KIND = null"},
+        {"rptKelvora11", query::choice::Brief, false, false, makeRptKelvora11, "update PWORK set KIND = null"},
         {"rptKelvora12", query::choice::SameProduct, false, false, makeRptKelvora12, "delete from Kelvora_tmp"},
     };
     order({.po = "W1"});

@@ -16,7 +16,7 @@ TEST(ProductRowsTest, CodeAndNameOnTheFirstRowOfEachProductOfASalesperson)
     EXPECT_TRUE(rows.next("B"));
     EXPECT_FALSE(rows.next("B"));
     rows.closeSalesperson();
-    EXPECT_TRUE(rows.next("B"));   // the next salesperson's first product has the same code
+    EXPECT_TRUE(rows.next("B"));   // the first row after a salesperson's group closed
     EXPECT_FALSE(rows.next("B"));
 }
 
@@ -92,6 +92,29 @@ TEST_F(SameProductCostCheckTest, AProductRunningOverAPageBreakPrintsNoCodeOnTheN
     EXPECT_EQ(onPage(1, "txtEMPNO"), "S1");
     EXPECT_EQ(onPage(1, "fld頁次"), "2");
     EXPECT_EQ(onPage(1, "Field7"), "40");
+}
+
+// Products are grouped on the key they are counted by: codes that differ
+// only in case are one product, and so are a null and an empty code, each
+// printed together with its code and name on its first row.
+TEST_F(SameProductCostCheckTest, CodesThatDifferInCaseAndANullAndAnEmptyCodeAreOneProductEach)
+{
+    order({.po = "W1", .empNo = "S1", .qty = "1", .code = "P3", .desc = "Box", .amt = "100"});
+    order({.po = "W2", .empNo = "S1", .qty = "1", .code = "p3", .desc = "Box", .amt = "200"});
+    order({.po = "W3", .empNo = "S1", .qty = "1", .code = "P3", .desc = "Box", .amt = "300"});
+    order({.po = "W4", .empNo = "S1", .qty = "1", .code = "", .desc = "Flyer", .amt = "10"});
+    order({.po = "W5", .empNo = "S1", .qty = "1", .code = "", .desc = "Flyer", .amt = "20"});
+    db.exec("update PWORK set CODE = null where PO = 'W4'");
+    order({.po = "W6", .empNo = "s1", .qty = "1", .code = "P3", .desc = "Box", .amt = "400"});
+
+    const report::PageModel& m = runCheck();
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(onPage(0, "txtEMPNO"), "S1");
+    EXPECT_EQ(onPage(0, "txtPO"), "W4|W5|W1|W2|W3|W6");
+    EXPECT_EQ(onPage(0, "txtCODE"), "|P3");
+    EXPECT_EQ(onPage(0, "txtDESC"), "Flyer|Box");
+    EXPECT_EQ(onPage(0, "Field7"), "2|4");
+    EXPECT_EQ(onPage(0, "txtAMT1"), "30|1,000");
 }
 
 TEST_F(SameProductCostCheckTest, TitleBlockAndMarginsWithoutCompanyName)

@@ -128,7 +128,7 @@ void BriefCostList::initialize()
     sql += "select * from [Kelvora] ";
     sql += query::CriteriaClause({.capitalCodeAnd = true});
     sql += " order by PO ";
-    bindReport(*this, sql);
+    bindReportAtFirstRow(*this, sql);
 }
 
 void BriefCostList::reportStart()

@@ -1,6 +1,7 @@
 #include "reports/cost_list_by_category/cost_list_by_category.h"
 
 #include "platform/values/value_text.h"
+#include "query/category_costs.h"
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
 #include "reports/frame/column_captions.h"
@@ -21,7 +22,7 @@ const QString kGroup = QStringLiteral("GroupHeader1");
 
 // Left edges of the category columns of rptKelvora3; rptKelvora3_1 has them
 // 960 twips further right.
-constexpr int kCategoryLeft[kCostCategoryCount] = {5760,  6420,  7065,  7710,  8370,  9030,  9675,
+constexpr int kCategoryLeft[query::kCostCategoryCount] = {5760,  6420,  7065,  7710,  8370,  9030,  9675,
                                                    10320, 10965, 11625, 12285, 12930, 13575, 14220};
 
 }  // namespace
@@ -103,7 +104,7 @@ void CostListByCategory::buildDetail(Section& d)
         d.addTextBox(QStringLiteral("txt成本單價"), {5910, 375, 795, 315}).setAlign(Align::Right);
     }
     const int shift = w ? 960 : 0;
-    for (int i = 0; i < kCostCategoryCount; ++i) {
+    for (int i = 0; i < query::kCostCategoryCount; ++i) {
         const int left = kCategoryLeft[i] + shift;
         d.addLabel(QStringLiteral("lblCategory%1").arg(i + 1), {left, 45, 630, 315}, categoryCaption(i))
             .setAlign(Align::Center);
@@ -120,7 +121,7 @@ void CostListByCategory::buildTotals(Section& f)
     f.setHeight(1155);
     f.addLine(QStringLiteral("Line8"), 105, 0, w ? 15825 : 14865, 0).setWeight(3);
     f.addLabel(QStringLiteral("Label46"), {90, 105, 1290, 360}, utf8("加工合計：")).setFontSize(12);
-    for (int i = 0; i < kCostCategoryCount; ++i) {
+    for (int i = 0; i < query::kCostCategoryCount; ++i) {
         const int top = i % 2 == 0 ? 60 : 255;
         f.addTextBox(categoryTotalName(i), {kCategoryLeft[i] + right - 315, top, 945, 315})
             .setColor(kOrange).setAlign(Align::Right);
@@ -146,30 +147,30 @@ void CostListByCategory::buildTotals(Section& f)
     f.addLine(QStringLiteral("Line10"), 90, 1095, ruleEnd, 1095).setWeight(3);
 }
 
-query::SqlText CostListByCategory::categoryStatement(const std::string& po)
+query::SqlText CostListByCategory::selectionClause() { return query::CriteriaClause(); }
+
+const query::CategoryReadFailures& CostListByCategory::readCategoryCosts()
 {
-    return query::SqlText{"select PO, KIND, sum([SUM]) as 金額 "
-                          "from [VENDERAC] "
-                          "where PO = ? and KIND <> '採 購' "
-                          "group by PO, KIND "
-                          "order by PO ",
-                          {values::trimBlanks(po)}};
+    if (!categoryCells_.isRead()) {
+        query::SqlText sql;
+        sql += "select * from [Kelvora] ";
+        sql += selectionClause();
+        sql += " order by PO ";
+        bindReportAtFirstRow(*this, sql);
+        categoryCells_.read(fields(), "PO", [](db::Connection& connection) {
+            return std::make_unique<query::WorkOrderCategorySource>(connection, selectionClause());
+        });
+    }
+    return categoryCells_.failures();
 }
 
-void CostListByCategory::initialize()
-{
-    query::SqlText sql;
-    sql += "select * from [Kelvora] ";
-    sql += query::CriteriaClause();
-    sql += " order by PO ";
-    bindReportAtFirstRow(*this, sql);
-}
+void CostListByCategory::initialize() { readCategoryCosts(); }
 
 void CostListByCategory::reportStart()
 {
     setPageSettings(*this, report::Orientation::Landscape, 400, 400, 500, 500,
                     withCostPrice_ ? report::Paper::A4 : report::Paper::Printer);
-    categoryTotals_.fill(0);
+    categoryCells_.resetTotals();
     workOrderCount_ = 0;
 }
 
@@ -196,15 +197,14 @@ void CostListByCategory::formatDetail()
         textBox(utf8("txt成本單價")).setText(unitPriceText(row.field("SUM").toNumber(), qty, "0.000"));
 
     ++workOrderCount_;
-    fillCategoryCosts(*this, categoryStatement(row.field("PO").toText()), categoryTotals_);
+    categoryCells_.write(*this, row.field("PO"));
 }
 
 void CostListByCategory::formatTotals()
 {
     report::TextBox& qty = textBox(QStringLiteral("txtQTY_S"));
     qty.setText(startup::FormatAmount(qty.value().toText()));
-    for (int i = 0; i < kCostCategoryCount; ++i)
-        textBox(categoryTotalName(i)).setText(amountText(categoryTotals_[static_cast<std::size_t>(i)]));
+    categoryCells_.writeTotals(*this);
     textBox(utf8("txt筆數")).setText(values::plainNumber(workOrderCount_));
     workOrderCount_ = 0;
 }

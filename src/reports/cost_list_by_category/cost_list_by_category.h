@@ -12,17 +12,17 @@
 // line, the category columns 960 twips further right, A4 paper).
 #include "platform/report/report.h"
 #include "reports/frame/title_block.h"
-#include "reports/cost_list_by_category/cost_categories.h"
+#include "reports/frame/category_cells.h"
 
 namespace kelvora::reports {
 
-class CostListByCategory : public report::Report {
+class CostListByCategory : public report::Report, public CategoryCostLayout {
 public:
     enum class Variant { NoCostPrice, WithCostPrice };
     explicit CostListByCategory(Variant variant);
 
-    // The per-work-order category statement of one work order.
-    static query::SqlText categoryStatement(const std::string& po);
+    const query::CategoryReadFailures& readCategoryCosts() override;
+    query::CategoryRows categoryRows() const override { return categoryCells_.rows(); }
 
 protected:
     void initialize() override;
@@ -35,13 +35,14 @@ private:
     void buildTotals(report::Section& s);
     void formatDetail();
     void formatTotals();
+    static query::SqlText selectionClause();
 
     bool withCostPrice_;
     TitleBlock titleBlock_{
         {.companyInTitle = true, .title = "成本分析",
          .closingDateCase = true, .profitRange = true, .printDate = false},
         PageCounter::Numbering::ThroughTheRun};
-    CategoryTotals categoryTotals_{};
+    CategoryCells categoryCells_{query::CategoryRows::WorkOrders};
     int workOrderCount_ = 0;
 };
 

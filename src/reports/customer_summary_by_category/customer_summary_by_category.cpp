@@ -1,6 +1,7 @@
 #include "reports/customer_summary_by_category/customer_summary_by_category.h"
 
 #include "platform/values/value_text.h"
+#include "query/category_costs.h"
 #include "query/query_criteria.h"
 #include "reports/frame/column_captions.h"
 #include "reports/frame/cost_report.h"
@@ -22,7 +23,7 @@ const QString kGroup = QStringLiteral("GroupHeader1");
 struct CategoryColumn {
     int left, width, totalLeft, totalTop;
 };
-constexpr CategoryColumn kColumns[kCostCategoryCount] = {
+constexpr CategoryColumn kColumns[query::kCostCategoryCount] = {
     {3780, 690, 3525, 60},    {4500, 795, 4350, 255},   {5310, 795, 5160, 60},    {6120, 795, 5970, 255},
     {6930, 795, 6780, 60},    {7740, 795, 7590, 255},   {8565, 795, 8415, 60},    {9390, 795, 9240, 255},
     {10200, 795, 10050, 60},  {11010, 795, 10860, 255}, {11820, 795, 11670, 60},  {12645, 795, 12495, 255},
@@ -76,7 +77,7 @@ void CustomerSummaryByCategory::buildDetail(Section& d)
     d.addTextBox(QStringLiteral("txt利潤"), {2745, 45, 990, 315}, utf8("利潤"))
         .setFormat("#,##0").setColor(kRed).setAlign(Align::Right);
     d.addTextBox(QStringLiteral("txtCUST"), {90, 375, 840, 315}, QStringLiteral("CUST"));
-    for (int i = 0; i < kCostCategoryCount; ++i) {
+    for (int i = 0; i < query::kCostCategoryCount; ++i) {
         const CategoryColumn& c = kColumns[i];
         d.addLabel(QStringLiteral("lblCategory%1").arg(i + 1), {c.left, 45, c.width, 315}, categoryCaption(i))
             .setAlign(Align::Center);
@@ -90,7 +91,7 @@ void CustomerSummaryByCategory::buildTotals(Section& f)
     f.setHeight(1185);
     f.addLine(QStringLiteral("Line8"), 90, 0, 14850, 0).setWeight(3);
     f.addLabel(QStringLiteral("Label46"), {90, 105, 1290, 360}, utf8("加工合計：")).setFontSize(12);
-    for (int i = 0; i < kCostCategoryCount; ++i) {
+    for (int i = 0; i < query::kCostCategoryCount; ++i) {
         const CategoryColumn& c = kColumns[i];
         f.addTextBox(categoryTotalName(i), {c.totalLeft, c.totalTop, 945, 315}).setColor(kOrange).setAlign(Align::Right);
     }
@@ -112,40 +113,29 @@ void CustomerSummaryByCategory::buildTotals(Section& f)
     f.addLine(QStringLiteral("Line10"), 90, 1065, 14850, 1065).setWeight(3);
 }
 
-query::SqlText CustomerSummaryByCategory::categoryStatement(const std::string& customer)
+const query::CategoryReadFailures& CustomerSummaryByCategory::readCategoryCosts()
 {
-    const query::QueryCriteria& c = query::criteria();
-    const startup::SharedValues& settings = startup::shared();
-    query::SqlText sql{"select VENDERAC.KIND, sum(VENDERAC.[SUM]) as 金額 "
-                       "from [VENDERAC] inner join [Kelvora] on VENDERAC.PO = Kelvora.PO "
-                       "where Kelvora.CUST = ? and "
-                       "VENDERAC.KIND <> '採 購' and "
-                       "Kelvora.KIND like ? ",
-                       {values::trimBlanks(customer), "%" + values::trimBlanks(c.KindFilter) + "%"}};
-    sql += "  and Kelvora." + query::DateColumn(c, settings, false) + " between ? And ? ";
-    sql.params.emplace_back(values::trimBlanks(c.RangeFrom));
-    sql.params.emplace_back(values::trimBlanks(c.RangeTo));
-    // EMPNO and CUST of the own-records terms are the columns of [Kelvora]:
-    // VENDERAC has neither.
-    sql += query::OwnRecordsClause(settings, "Kelvora");
-    sql += " group by VENDERAC.KIND  order by VENDERAC.KIND ";
-    return sql;
+    if (!categoryCells_.isRead()) {
+        query::SqlText sql;
+        sql += "select CUST, SNAME, sum(AMT1) as AMT1, sum([SUM]) as [SUM], sum(利潤) as 利潤 "
+               "from [Kelvora] ";
+        sql += query::CriteriaClause({.form = query::ClauseForm::PerCustomer});
+        sql += " group by CUST, SNAME  order by CUST ";
+        bindReportAtFirstRow(*this, sql);
+        categoryCells_.read(fields(), "CUST", [](db::Connection& connection) {
+            return std::make_unique<query::CustomerCategorySource>(connection, query::criteria(),
+                                                                   startup::shared());
+        });
+    }
+    return categoryCells_.failures();
 }
 
-void CustomerSummaryByCategory::initialize()
-{
-    query::SqlText sql;
-    sql += "select CUST, SNAME, sum(AMT1) as AMT1, sum([SUM]) as [SUM], sum(利潤) as 利潤 "
-           "from [Kelvora] ";
-    sql += query::CriteriaClause({.form = query::ClauseForm::PerCustomer});
-    sql += " group by CUST, SNAME  order by CUST ";
-    bindReportAtFirstRow(*this, sql);
-}
+void CustomerSummaryByCategory::initialize() { readCategoryCosts(); }
 
 void CustomerSummaryByCategory::reportStart()
 {
     setPageSettings(*this, report::Orientation::Landscape, 400, 400, 500, 500);
-    categoryTotals_.fill(0);
+    categoryCells_.resetTotals();
     customerCount_ = 0;
 }
 
@@ -155,12 +145,11 @@ void CustomerSummaryByCategory::format(Section& section, const report::FormatInf
     if (section.name() == kGroup) {
         titleBlock_.write(*this, info);
     } else if (section.kind() == report::SectionKind::Detail) {
-        const std::string customer = textBox(QStringLiteral("txtCUST")).value().toText();
-        fillCategoryCosts(*this, categoryStatement(customer), categoryTotals_);
+        // The customer code as the row holds it, blanks included.
+        categoryCells_.write(*this, textBox(QStringLiteral("txtCUST")).value());
         ++customerCount_;
     } else if (section.name() == QLatin1String("GroupFooter1")) {
-        for (int i = 0; i < kCostCategoryCount; ++i)
-            textBox(categoryTotalName(i)).setText(amountText(categoryTotals_[static_cast<std::size_t>(i)]));
+        categoryCells_.writeTotals(*this);
         textBox(utf8("txt筆數")).setText(values::plainNumber(customerCount_));
         customerCount_ = 0;
     }

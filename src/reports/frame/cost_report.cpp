@@ -1,6 +1,7 @@
 #include "reports/frame/cost_report.h"
 
 #include "platform/db/db_error.h"
+#include "reports/frame/category_cells.h"
 #include "startup/shared_values.h"
 
 namespace kelvora::reports {
@@ -30,6 +31,8 @@ void setPageSettings(report::Report& report, report::Orientation orientation, in
 
 void present(report::Report& report, query::ReportMode mode, QWidget* parent)
 {
+    if (auto* layout = dynamic_cast<CategoryCostLayout*>(&report))
+        query::showCategoryReadFailures(layout->readCategoryCosts(), layout->categoryRows());
     if (mode == query::ReportMode::Preview) {
         report.showPreview(parent);
         return;

@@ -29,7 +29,9 @@ void setPageSettings(report::Report& report, report::Orientation orientation, in
 
 // Runs the report and shows it as a modal preview (returns when it is
 // closed), or prints it after the print dialog (a cancelled dialog prints
-// nothing and is not an error). Errors of the run reach the caller.
+// nothing and is not an error). Errors of the run reach the caller. A layout
+// with category amounts reads them for its whole run first and tells the
+// user of any it could not read, before the preview or the dialog opens.
 void present(report::Report& report, query::ReportMode mode, QWidget* parent);
 
 }  // namespace kelvora::reports

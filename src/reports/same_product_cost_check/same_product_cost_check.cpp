@@ -27,8 +27,11 @@ SameProductCostCheck::SameProductCostCheck() : Report(QStringLiteral("rptKelvora
     setPrintWidth(14760);
     setDefaultFont(bodyFont(11));
 
-    auto [title, salespersonEnd] = addGroup(kSalesperson, QStringLiteral("GroupFooter1"), QStringLiteral("EMPNO"));
-    auto [product, productEnd] = addGroup(kProduct, QStringLiteral("GroupFooter2"), QStringLiteral("CODE"));
+    // Grouped on the keys the check counts: the salesperson and the product
+    // key, a null as empty, compared without case.
+    auto [title, salespersonEnd] =
+        addGroup(kSalesperson, QStringLiteral("GroupFooter1"), QStringLiteral("SALESPERSON_KEY"));
+    auto [product, productEnd] = addGroup(kProduct, QStringLiteral("GroupFooter2"), QStringLiteral("PRODUCT_KEY"));
     buildTitleBlock(title);
     product.setHeight(0);
     buildDetail(detail());
@@ -117,7 +120,7 @@ void SameProductCostCheck::buildProductFooter(Section& f)
 void SameProductCostCheck::initialize()
 {
     bindReportAtFirstRow(*this, query::sameProductSelection(startup::shared().WorkstationId));
-    productRows_ = ProductRows(values::trimBlanks(fields().field("CODE").toText()));
+    productRows_ = ProductRows(fields().field("PRODUCT_KEY").toText());
 }
 
 void SameProductCostCheck::reportStart()
@@ -143,7 +146,7 @@ void SameProductCostCheck::format(Section& section, const report::FormatInfo& in
 void SameProductCostCheck::formatDetail()
 {
     const db::Recordset& row = fields();
-    const bool first = productRows_.next(values::trimBlanks(row.field("CODE").toText()));
+    const bool first = productRows_.next(row.field("PRODUCT_KEY").toText());
     textBox(QStringLiteral("txtCODE")).setVisible(first);
     textBox(QStringLiteral("txtDESC")).setVisible(first);
     textBox(QStringLiteral("txtQTY")).setText(amountText(row.field("QTY").toNumber()));

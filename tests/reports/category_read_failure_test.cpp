@@ -1,0 +1,172 @@
+// The layouts with category amounts when their category read fails: the
+// run goes on with empty cells for the rows that could not be read, and one
+// message under 印表錯誤 tells the user before the preview or the print
+// dialog opens.
+#include "reports/cost_list_by_category/with_cost_price.h"
+#include "reports/cost_list_by_category/without_cost_price.h"
+#include "reports/customer_summary_by_category/customer_summary_by_category.h"
+#include "reports/frame/cost_report.h"
+#include "report_layouts_fixture.h"
+#include "support/failing_category_source.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+
+#include <functional>
+
+namespace kelvora::reports::layouts {
+namespace {
+
+// Closes the first modal window of type T that opens.
+template <class T>
+void closeWhenModalOpens(bool& opened)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, &opened] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            opened = true;
+            w->reject();
+        }
+    });
+    timer->start();
+}
+
+class CategoryReadFailureTest : public LayoutFixture {
+protected:
+    void SetUp() override
+    {
+        LayoutFixture::SetUp();
+        order({.po = "W1", .cust = "C1"});
+        payable("W1", "印 前", "100");
+        order({.po = "W2", .cust = "C2"});
+        payable("W2", "印 前", "40");
+        order({.po = "W3", .cust = "C2"});
+        payable("W3", "印 前", "2");
+        // Whether a modal window was open when each message showed.
+        messages.onShow = [this](const ui::RecordedMessages::Message&) {
+            modalAtMessage.push_back(QApplication::activeModalWidget() != nullptr);
+        };
+    }
+
+    // The output run of `choice` up to the layout `make` builds, shown the way
+    // the registry shows it; `beforeLayout` runs between the check and the
+    // layout (another workstation changing the database).
+    template <class Make>
+    void output(const char* layout, int choice, query::ReportMode mode, Make make,
+                const std::function<void()>& beforeLayout = {})
+    {
+        screen.s.reportChoice = choice;
+        query::criteria().OutputMode = mode == query::ReportMode::Preview ? query::Output::Preview
+                                                                          : query::Output::Print;
+        auto& registry = query::OutputRegistry::instance();
+        registry.clear();
+        registry.registerReport(layout, [this, make, beforeLayout](query::ReportMode m, QWidget* parent) {
+            if (beforeLayout) beforeLayout();
+            auto layout = make();
+            present(*layout, m, parent);
+            report = std::move(layout);
+        });
+        report.reset();
+        modalAtMessage.clear();
+        query::OutputRun().runSelectedReport(screen);
+    }
+
+    std::vector<bool> modalAtMessage;
+};
+
+TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrintsWithoutCategoryAmounts)
+{
+    struct Case {
+        const char* layout;
+        int choice;
+        bool noCostPrice;
+        bool splitByCategory;
+        std::function<std::unique_ptr<report::Report>()> make;
+        const char* rows;   // "3 張工單", "2 位客戶"
+    };
+    const Case cases[] = {
+        {"rptKelvora3", query::choice::CostList2, true, false, makeRptKelvora3, "3 張工單"},
+        {"rptKelvora3_1", query::choice::CostList2, false, false, makeRptKelvora3_1, "3 張工單"},
+        {"rptKelvora6", query::choice::Summary, false, true, makeRptKelvora6, "2 位客戶"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        db.exec("drop table if exists VENDERAC_OLD");
+        screen.s.noCostPrice = c.noCostPrice;
+        screen.s.splitByCategory = c.splitByCategory;
+        bool previewOpened = false;
+        closeWhenModalOpens<QPrintPreviewDialog>(previewOpened);
+        output(c.layout, c.choice, query::ReportMode::Preview, c.make,
+               [this] { db.exec("alter table VENDERAC rename to VENDERAC_OLD"); });
+        db.exec("alter table VENDERAC_OLD rename to VENDERAC");
+
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const QString text = messages.messages[0].text;
+        EXPECT_TRUE(text.startsWith(q("有 ") + q(c.rows) + q("的分項成本無法讀取"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(q("\n")) && text.contains(q("VENDERAC"))) << text.toStdString();
+        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+        EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
+        EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
+        EXPECT_TRUE(previewOpened);
+        ASSERT_TRUE(report && report->hasRun());
+        EXPECT_EQ(all("txt印前").find_first_not_of('|'), std::string::npos) << all("txt印前");
+        EXPECT_EQ(all("txt印前_S"), "0");
+        messages.messages.clear();
+    }
+}
+
+TEST_F(CategoryReadFailureTest, OneRowThatCannotBeReadIsToldBeforeThePrintDialogAndTheOthersPrint)
+{
+    const test::ScopedFailingCategoryReads failing({"W2"});
+    bool dialogOpened = false;
+    closeWhenModalOpens<QPrintDialog>(dialogOpened);
+    screen.s.noCostPrice = true;
+    output("rptKelvora3", query::choice::CostList2, query::ReportMode::Print, makeRptKelvora3);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, q("有 1 張工單的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+    EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
+    EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
+    EXPECT_TRUE(dialogOpened);
+
+    // Laid out as the preview would, the other rows keep their amounts.
+    messages.messages.clear();
+    screen.s.noCostPrice = true;
+    closeWhenModalOpens<QPrintPreviewDialog>(dialogOpened);
+    output("rptKelvora3", query::choice::CostList2, query::ReportMode::Preview, makeRptKelvora3);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(all("txt印前"), "100||2");
+    EXPECT_EQ(all("txt印前_S"), "102");
+}
+
+TEST_F(CategoryReadFailureTest, ACustomerThatCannotBeReadIsCountedAsACustomer)
+{
+    const test::ScopedFailingCategoryReads failing({"C1"});
+    bool opened = false;
+    closeWhenModalOpens<QPrintPreviewDialog>(opened);
+    screen.s.splitByCategory = true;
+    output("rptKelvora6", query::choice::Summary, query::ReportMode::Preview, makeRptKelvora6);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, q("有 1 位客戶的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+    EXPECT_EQ(all("txtCUST"), "C1|C2");
+    EXPECT_EQ(all("txt印前"), "|42");
+    EXPECT_EQ(all("txt印前_S"), "42");
+}
+
+TEST_F(CategoryReadFailureTest, AReadWithoutFailuresShowsNoMessage)
+{
+    bool opened = false;
+    closeWhenModalOpens<QPrintPreviewDialog>(opened);
+    screen.s.noCostPrice = true;
+    output("rptKelvora3", query::choice::CostList2, query::ReportMode::Preview, makeRptKelvora3);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(all("txt印前"), "100|40|2");
+}
+
+}  // namespace
+}  // namespace kelvora::reports::layouts
