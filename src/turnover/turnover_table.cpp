@@ -82,7 +82,8 @@ void rebuildTurnoverTable(db::Connection& connection, const query::QueryCriteria
         writeMonth(connection, sums);
 }
 
-bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+std::optional<db::Recordset> RebuildTurnoverRows(const query::QueryCriteria& criteria,
+                                                 const startup::SharedValues& settings)
 {
     ui::WaitCursor wait;
     // A connection or transaction that cannot start reaches the caller with
@@ -92,9 +93,12 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
     QString failure;
     try {
         rebuildTurnoverTable(connection, criteria, settings);
+        // Read while the write lock is still held: no other rebuild can
+        // come between.
+        db::Recordset rows = connection.query(kTurnoverRowsStatement);
         connection.commitTrans();
         connection.close();
-        return true;
+        return rows;
     } catch (const std::exception& e) {
         failure = describe(e);
     } catch (...) {
@@ -110,7 +114,12 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
     connection.close();
     wait.restore();
     ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, QString::fromUtf8(kRebuildErrorTitle));
-    return false;
+    return std::nullopt;
+}
+
+bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+{
+    return RebuildTurnoverRows(criteria, settings).has_value();
 }
 
 bool FillTurnoverTable() { return FillTurnoverTable(query::criteria(), startup::shared()); }
