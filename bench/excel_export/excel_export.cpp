@@ -5,7 +5,11 @@
 // median of several runs of each and their ratio.
 //
 //   kelvora_bench_excel_export DATABASE [--runs N] [--out DIR] [--python COMMAND]
+//
+// "--python none" leaves openpyxl out (a large database, where it would take
+// minutes a run).
 #include "../support/export_bench.h"
+#include "../support/peak_memory.h"
 #include "../support/shell_quote.h"
 #include "../support/timing.h"
 #include "excel/excel_page_setup.h"
@@ -103,19 +107,21 @@ void dumpModel(const sheet::Worksheet& ws, const std::string& path)
     }
     out << "],\"cells\":[";
     bool first = true;
-    for (const auto& [key, cell] : ws.storedCells()) {
-        if (cell.value.isEmpty()) continue;
-        out << (first ? "" : ",") << "[" << sheet::Worksheet::keyRow(key) << "," << sheet::Worksheet::keyColumn(key)
-            << ",";
-        if (cell.value.isNumber()) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.17g", cell.value.number);
-            out << buf;
-        } else {
-            out << jsonString(cell.value.text);
+    const sheet::CellStore& store = ws.cellStore();
+    for (int row = 1; row <= store.rowCount(); ++row) {
+        for (const sheet::PackedCell& cell : store.row(row)) {
+            if (cell.valueKind() == sheet::CellValue::Kind::Empty) continue;
+            out << (first ? "" : ",") << "[" << row << "," << cell.column << ",";
+            if (cell.valueKind() == sheet::CellValue::Kind::Number) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", cell.number);
+                out << buf;
+            } else {
+                out << jsonString(std::string(store.text(cell)));
+            }
+            out << "," << cell.style << "]";
+            first = false;
         }
-        out << "," << cell.style << "]";
-        first = false;
     }
     out << "],\"merges\":[";
     first = true;
@@ -169,6 +175,7 @@ int main(int argc, char** argv)
     const std::string theirPath = (fs::path(outDir) / "bench-table-five-openpyxl.xlsx").string();
     const std::string dumpPath = (fs::path(outDir) / "bench-table-five-cells.json").string();
 
+    const bool withOpenpyxl = python != "none";
     Figures whole, select, build, save, openpyxl;
     int orders = 0;
     std::size_t cells = 0;
@@ -196,8 +203,8 @@ int main(int argc, char** argv)
             book.saveReplacing(ourPath);
             save.ms.push_back(millisecondsSince(start));
             if (run == 0) {
-                cells = book.activeSheet().storedCells().size();
-                dumpModel(book.activeSheet(), dumpPath);
+                cells = book.activeSheet().cellStore().cellCount();
+                if (withOpenpyxl) dumpModel(book.activeSheet(), dumpPath);
             }
         }
 
@@ -214,6 +221,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             whole.ms.push_back(millisecondsSince(start));
+            if (!withOpenpyxl) continue;
 
             FILE* pipe = ::popen(command.c_str(), "r");
             if (!pipe) {
@@ -245,8 +253,11 @@ int main(int argc, char** argv)
     std::printf("sheet in memory      best %8.1f ms  median %8.1f ms\n", build.best(), build.median());
     std::printf("save (libxlsxwriter) best %8.1f ms  median %8.1f ms\n", save.best(), save.median());
     std::printf("whole export         best %8.1f ms  median %8.1f ms\n", whole.best(), whole.median());
-    std::printf("openpyxl, same cells best %8.1f ms  median %8.1f ms\n", openpyxl.best(), openpyxl.median());
-    std::printf("ratio openpyxl / whole export (best) %.1f  (median) %.1f\n", openpyxl.best() / whole.best(),
-                openpyxl.median() / whole.median());
+    if (withOpenpyxl) {
+        std::printf("openpyxl, same cells best %8.1f ms  median %8.1f ms\n", openpyxl.best(), openpyxl.median());
+        std::printf("ratio openpyxl / whole export (best) %.1f  (median) %.1f\n", openpyxl.best() / whole.best(),
+                    openpyxl.median() / whole.median());
+    }
+    std::printf("peak memory          %ld MB\n", kelvora::bench::peakMegabytes());
     return 0;
 }

@@ -6,7 +6,12 @@
 // the phases of the run apart.
 //
 //   kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]
+//                                 [--database FILE]
+//
+// With --database, the work orders of that file (such as one written by
+// kelvora_sample) are exported instead of a generated database.
 #include "../support/export_bench.h"
+#include "../support/peak_memory.h"
 #include "../support/timing.h"
 #include "excel/excel_page_setup.h"
 #include "excel/export_run.h"
@@ -140,21 +145,24 @@ int main(int argc, char** argv)
     int payables = 6;
     int runs = 5;
     fs::path outDir = fs::temp_directory_path();
+    fs::path givenDatabase;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--orders") orders = std::max(1, std::atoi(argv[i + 1]));
         else if (arg == "--payables") payables = std::max(0, std::atoi(argv[i + 1]));
         else if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (arg == "--out") outDir = argv[i + 1];
+        else if (arg == "--database") givenDatabase = argv[i + 1];
         else {
-            std::cerr << "usage: kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]\n";
+            std::cerr << "usage: kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]"
+                         " [--database FILE]\n";
             return 2;
         }
     }
     kelvora::bench::ExportBenchApplication app(argv[0]);
     kelvora::ui::RecordedMessages& messages = app.messages();
 
-    const fs::path database = outDir / "TOLM.mdb";
+    const fs::path database = givenDatabase.empty() ? outDir / "TOLM.mdb" : givenDatabase;
     const std::string path = (outDir / "bench-table-two.xlsx").string();
     Figures whole, paged, select, build, save;
     int selected = 0;
@@ -162,9 +170,11 @@ int main(int argc, char** argv)
     std::size_t cells = 0;
     try {
         auto start = std::chrono::steady_clock::now();
-        generate(database, orders, payables);
-        std::printf("generated %d work orders with %d payables each in %.0f ms\n", orders, payables,
-                    millisecondsSince(start));
+        if (givenDatabase.empty()) {
+            generate(database, orders, payables);
+            std::printf("generated %d work orders with %d payables each in %.0f ms\n", orders, payables,
+                        millisecondsSince(start));
+        }
 
         setUpCriteria(database, 1);
         // The phases apart.
@@ -192,7 +202,7 @@ int main(int argc, char** argv)
             start = std::chrono::steady_clock::now();
             book.saveReplacing(path);
             save.ms.push_back(millisecondsSince(start));
-            cells = book.activeSheet().storedCells().size();
+            cells = book.activeSheet().cellStore().cellCount();
             lastRow = book.activeSheet().lastUsedRow();
         }
         // The whole export as 開始轉檔 runs it, not paged and paged by
@@ -228,5 +238,6 @@ int main(int argc, char** argv)
     std::printf("save (libxlsxwriter, rename)  best %8.1f ms  median %8.1f ms\n", save.best(), save.median());
     std::printf("whole export                  best %8.1f ms  median %8.1f ms\n", whole.best(), whole.median());
     std::printf("whole export, by salesperson  best %8.1f ms  median %8.1f ms\n", paged.best(), paged.median());
+    std::printf("peak memory                   %ld MB\n", kelvora::bench::peakMegabytes());
     return 0;
 }

@@ -6,15 +6,30 @@
 #include "turnover/turnover_report.h"
 #include "turnover/turnover_table.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 namespace kelvora::turnover {
 
 void registerTurnoverOutputs()
 {
     auto& registry = query::OutputRegistry::instance();
-    registry.registerTurnoverFill([] { return FillTurnoverTable(); });
-    registry.registerReport(kTurnoverLayout, [](query::ReportMode mode, QWidget* parent) {
-        // A report made for this run, over the criteria it has just written.
-        TurnoverSummaryReport report(query::criteria(), startup::shared());
+    // The rows the run's rebuild read inside its transaction, kept until
+    // its report takes them: the one table is shared by every workstation,
+    // and another's rebuild may replace its rows at any moment after the
+    // commit (while the print dialog is open, for one).
+    auto built = std::make_shared<std::optional<db::Recordset>>();
+    registry.registerTurnoverFill([built] {
+        built->reset();
+        *built = RebuildTurnoverRows(query::criteria(), startup::shared());
+        return built->has_value();
+    });
+    registry.registerReport(kTurnoverLayout, [built](query::ReportMode mode, QWidget* parent) {
+        // A report made for this run, over the criteria it has just written
+        // and the rows its rebuild built.
+        std::optional<db::Recordset> rows = std::exchange(*built, std::nullopt);
+        TurnoverSummaryReport report(query::criteria(), startup::shared(), std::move(rows));
         if (mode == query::ReportMode::Preview)
             report.showPreview(parent);
         else

@@ -3,6 +3,7 @@
 #include "platform/values/value_text.h"
 #include "startup/roc_dates.h"
 #include "turnover/margin_text.h"
+#include "turnover/turnover_table.h"
 
 #include <QColor>
 #include <array>
@@ -14,8 +15,6 @@ using report::Section;
 using report::TextBox;
 
 namespace {
-
-const char* const kSource = "select * from 營業額總表_暫存 order by 年度";
 
 // The grid the heading, the year rows and the grand totals share.
 constexpr int kLabelLeft = 90, kLabelWidth = 810;
@@ -48,8 +47,12 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 TurnoverSummaryReport::TurnoverSummaryReport(const query::QueryCriteria& criteria,
-                                             const startup::SharedValues& settings)
-    : Report(QStringLiteral("年度成本分析")), criteria_(criteria), settings_(settings)
+                                             const startup::SharedValues& settings,
+                                             std::optional<db::Recordset> builtRows)
+    : Report(QStringLiteral("年度成本分析")),
+      criteria_(criteria),
+      settings_(settings),
+      builtRows_(std::move(builtRows))
 {
     setPrintWidth(14715);
     setDefaultFont({kMing, 11, false, false});
@@ -199,7 +202,12 @@ void TurnoverSummaryReport::buildGrandTotals(Section& totals)
 
 void TurnoverSummaryReport::initialize()
 {
-    setDataSource(settings_.ConnectionString + ";", kSource);
+    if (builtRows_) {
+        setRecordset(std::move(*builtRows_));
+        builtRows_.reset();
+    } else {
+        setDataSource(settings_.ConnectionString + ";", kTurnoverRowsStatement);
+    }
 }
 
 void TurnoverSummaryReport::reportStart()

@@ -5,13 +5,19 @@
 // month columns and a total column, and the grand totals once at the end;
 // amounts in thousands as the table holds them.
 //
-// The report reads the table ordered by year through the connection
-// string of the settings it was given, and the criteria of the run that
-// opens it (copied when it is created). A report object serves one run.
+// The report prints the rows it is given, those the run's own rebuild
+// read inside its transaction (RebuildTurnoverRows), so that a rebuild by
+// another workstation while the print dialog is open changes nothing it
+// prints. Given none, it reads the table ordered by year through the
+// connection string of the settings it was given. It takes the criteria of
+// the run that opens it (copied when it is created). A report object
+// serves one run.
+#include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
+#include <optional>
 #include <string>
 
 namespace kelvora::turnover {
@@ -21,7 +27,8 @@ inline constexpr const char* kTurnoverLayout = "rpt營業額總表";
 
 class TurnoverSummaryReport : public report::Report {
 public:
-    TurnoverSummaryReport(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
+    TurnoverSummaryReport(const query::QueryCriteria& criteria, const startup::SharedValues& settings,
+                          std::optional<db::Recordset> builtRows = std::nullopt);
 
     // Raised by the heading once per page, back to 0 after the grand totals.
     int pageCounter() const { return pageCounter_; }
@@ -54,6 +61,7 @@ private:
 
     query::QueryCriteria criteria_;
     startup::SharedValues settings_;
+    std::optional<db::Recordset> builtRows_;
     int pageCounter_ = 0;
     double runSales_ = 0;
     double runCost_ = 0;

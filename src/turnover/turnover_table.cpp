@@ -110,7 +110,8 @@ void rebuildTurnoverTable(db::Connection& connection, const query::QueryCriteria
     }
 }
 
-bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+std::optional<db::Recordset> RebuildTurnoverRows(const query::QueryCriteria& criteria,
+                                                 const startup::SharedValues& settings)
 {
     ui::WaitCursor wait;
     // A connection or transaction that cannot start reaches the caller with
@@ -120,9 +121,12 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
     QString failure;
     try {
         rebuildTurnoverTable(connection, criteria, settings);
+        // Read while the write lock is still held: no other rebuild can
+        // come between.
+        db::Recordset rows = connection.query(kTurnoverRowsStatement);
         connection.commitTrans();
         connection.close();
-        return true;
+        return rows;
     } catch (...) {
         failure = failures::currentFailureText();
     }
@@ -136,7 +140,12 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
     connection.close();
     wait.restore();
     ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, QString::fromUtf8(kRebuildErrorTitle));
-    return false;
+    return std::nullopt;
+}
+
+bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings)
+{
+    return RebuildTurnoverRows(criteria, settings).has_value();
 }
 
 bool FillTurnoverTable() { return FillTurnoverTable(query::criteria(), startup::shared()); }

@@ -16,11 +16,15 @@
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
+#include <optional>
 #include <string>
 
 namespace kelvora::turnover {
 
 inline constexpr const char* kRebuildErrorTitle = "處理資料錯誤";
+
+// The table's rows as the summary prints them.
+inline constexpr const char* kTurnoverRowsStatement = "select * from 營業額總表_暫存 order by 年度";
 
 // Steps 1 to 4 on a connection whose transaction the caller holds. Throws
 // on any failure (the caller rolls back).
@@ -40,5 +44,12 @@ std::string monthSuffix(const std::string& yearMonth);
 bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
 // The same over the program's shared criteria and values.
 bool FillTurnoverTable();
+
+// The whole rebuild as FillTurnoverTable runs it, which also reads the
+// table's rows (kTurnoverRowsStatement) inside its transaction, before the
+// commit: the rows this rebuild built, whatever another workstation
+// rebuilds afterwards. Empty when the rebuild failed (rolled back, shown).
+std::optional<db::Recordset> RebuildTurnoverRows(const query::QueryCriteria& criteria,
+                                                 const startup::SharedValues& settings);
 
 }  // namespace kelvora::turnover

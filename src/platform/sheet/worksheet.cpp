@@ -48,14 +48,14 @@ Range Worksheet::rows(int row) { return Range(this, checkedArea(row, 1, row, kMa
 CellValue Worksheet::value(int row, int column) const {
     checkRow(row);
     checkColumn(column);
-    auto it = cells_.find(cellKey(row, column));
-    return it == cells_.end() ? CellValue{} : it->second.value;
+    const PackedCell* cell = cells_.find(row, column);
+    return cell ? cells_.value(*cell) : CellValue{};
 }
 
 StyleId Worksheet::styleId(int row, int column) const {
     checkRow(row);
     checkColumn(column);
-    if (auto it = cells_.find(cellKey(row, column)); it != cells_.end()) return it->second.style;
+    if (const PackedCell* cell = cells_.find(row, column)) return cell->style;
     if (auto it = rowStyles_.find(row); it != rowStyles_.end()) return it->second;
     if (auto it = columnStyles_.find(column); it != columnStyles_.end()) return it->second;
     return sheetStyle_;
@@ -91,27 +91,26 @@ std::optional<CellArea> Worksheet::mergedAreaAt(int row, int column) const {
 }
 
 int Worksheet::lastUsedRow() const {
-    for (auto it = cells_.rbegin(); it != cells_.rend(); ++it)
-        if (!it->second.value.isEmpty()) return keyRow(it->first);
+    for (int r = cells_.rowCount(); r >= 1; --r)
+        for (const PackedCell& cell : cells_.row(r))
+            if (cell.valueKind() != CellValue::Kind::Empty) return r;
     return 0;
 }
 
 int Worksheet::lastUsedColumn() const {
     int last = 0;
-    for (const auto& [key, cell] : cells_)
-        if (!cell.value.isEmpty()) last = std::max(last, keyColumn(key));
+    for (int r = 1; r <= cells_.rowCount(); ++r)
+        for (const PackedCell& cell : cells_.row(r))
+            if (cell.valueKind() != CellValue::Kind::Empty) last = std::max(last, int{cell.column});
     return last;
 }
 
-Worksheet::StoredCell& Worksheet::cellAt(int row, int column) {
-    auto [it, added] = cells_.try_emplace(cellKey(row, column));
-    if (added) {
-        StyleId id = sheetStyle_;
-        if (auto r = rowStyles_.find(row); r != rowStyles_.end()) id = r->second;
-        else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) id = c->second;
-        it->second.style = id;
-    }
-    return it->second;
+PackedCell& Worksheet::cellAt(int row, int column) {
+    if (PackedCell* cell = cells_.find(row, column)) return *cell;
+    StyleId id = sheetStyle_;
+    if (auto r = rowStyles_.find(row); r != rowStyles_.end()) id = r->second;
+    else if (auto c = columnStyles_.find(column); c != columnStyles_.end()) id = c->second;
+    return cells_.obtain(row, column, id);
 }
 
 namespace {
@@ -143,7 +142,8 @@ void Worksheet::applyStyle(const CellArea& area, const StyleEdit& edit) {
         sheetStyle_ = map(sheetStyle_);
         for (auto& [row, id] : rowStyles_) id = map(id);
         for (auto& [column, id] : columnStyles_) id = map(id);
-        for (auto& [key, cell] : cells_) cell.style = map(cell.style);
+        for (int r = 1; r <= cells_.rowCount(); ++r)
+            for (PackedCell& cell : cells_.row(r)) cell.style = map(cell.style);
         return;
     }
     if (area.spansAllRows()) {  // whole columns
@@ -156,10 +156,9 @@ void Worksheet::applyStyle(const CellArea& area, const StyleEdit& edit) {
             StyleId base = it == columnStyles_.end() ? sheetStyle_ : it->second;
             columnStyles_[c] = map(base);
         }
-        for (auto& [key, cell] : cells_) {
-            int c = keyColumn(key);
-            if (c >= area.firstColumn && c <= area.lastColumn) cell.style = map(cell.style);
-        }
+        for (int r = 1; r <= cells_.rowCount(); ++r)
+            for (PackedCell& cell : cells_.row(r))
+                if (cell.column >= area.firstColumn && cell.column <= area.lastColumn) cell.style = map(cell.style);
         return;
     }
     if (area.spansAllColumns()) {  // whole rows
@@ -170,14 +169,14 @@ void Worksheet::applyStyle(const CellArea& area, const StyleEdit& edit) {
             StyleId base = it == rowStyles_.end() ? sheetStyle_ : it->second;
             rowStyles_[r] = map(base);
         }
-        auto it = cells_.lower_bound(cellKey(area.firstRow, 1));
-        auto end = cells_.lower_bound(area.lastRow == kMaxRows ? UINT64_MAX : cellKey(area.lastRow + 1, 1));
-        for (; it != end; ++it) it->second.style = map(it->second.style);
+        const int lastRow = std::min(area.lastRow, cells_.rowCount());
+        for (int r = area.firstRow; r <= lastRow; ++r)
+            for (PackedCell& cell : cells_.row(r)) cell.style = map(cell.style);
         return;
     }
     for (int r = area.firstRow; r <= area.lastRow; ++r)
         for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
-            StoredCell& cell = cellAt(r, c);
+            PackedCell& cell = cellAt(r, c);
             cell.style = map(cell.style);
         }
 }
@@ -188,10 +187,9 @@ void Worksheet::writeValue(const CellArea& area, const CellValue& value) {
     for (int r = area.firstRow; r <= area.lastRow; ++r)
         for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
             if (value.isEmpty()) {
-                auto it = cells_.find(cellKey(r, c));
-                if (it != cells_.end()) it->second.value = value;
+                if (PackedCell* cell = cells_.find(r, c)) cells_.setValue(*cell, value);
             } else {
-                cellAt(r, c).value = value;
+                cells_.setValue(cellAt(r, c), value);
             }
         }
 }

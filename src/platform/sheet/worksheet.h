@@ -6,6 +6,7 @@
 //   sheet.columns("C:C").setColumnWidth(27); sheet.cells().setRowHeight(20);
 // Rows and columns count from 1.
 #include "platform/sheet/cell_area.h"
+#include "platform/sheet/cell_store.h"
 #include "platform/sheet/cell_style.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/page_setup.h"
@@ -67,16 +68,7 @@ public:
     // What the file writer walks: stored cells (a value and/or a format) in
     // row then column order, the formats of whole rows and columns, and the
     // explicit sizes.
-    struct StoredCell {
-        CellValue value;
-        StyleId style = kDefaultStyleId;
-    };
-    static std::uint64_t cellKey(int row, int column) {
-        return static_cast<std::uint64_t>(row - 1) * kMaxColumns + static_cast<std::uint64_t>(column - 1);
-    }
-    static int keyRow(std::uint64_t key) { return static_cast<int>(key / kMaxColumns) + 1; }
-    static int keyColumn(std::uint64_t key) { return static_cast<int>(key % kMaxColumns) + 1; }
-    const std::map<std::uint64_t, StoredCell>& storedCells() const { return cells_; }
+    const CellStore& cellStore() const { return cells_; }
     const std::map<int, StyleId>& rowStyles() const { return rowStyles_; }
     const std::map<int, StyleId>& columnStyles() const { return columnStyles_; }
     StyleId sheetStyleId() const { return sheetStyle_; }
@@ -91,7 +83,7 @@ private:
 
     using StyleEdit = std::function<void(CellStyle&)>;
     void applyStyle(const CellArea& area, const StyleEdit& edit);
-    StoredCell& cellAt(int row, int column);  // creates it with its effective format
+    PackedCell& cellAt(int row, int column);  // creates it with its effective format
     void writeValue(const CellArea& area, const CellValue& value);
     void merge(const CellArea& area);
     void unmerge(const CellArea& area);
@@ -101,7 +93,7 @@ private:
 
     StyleTable* styles_;
     std::string name_;
-    std::map<std::uint64_t, StoredCell> cells_;
+    CellStore cells_;
     std::map<int, StyleId> rowStyles_;
     std::map<int, StyleId> columnStyles_;
     StyleId sheetStyle_ = kDefaultStyleId;

@@ -7,7 +7,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace kelvora::sheet {
@@ -112,13 +114,62 @@ void writeColumns(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format
     }
 }
 
+void writeCell(lxw_worksheet* ws, const CellStore& store, int row, const PackedCell& cell, FormatCache& format,
+               FirstError& check)
+{
+    const lxw_row_t r = row0(row);
+    const lxw_col_t c = col0(cell.column);
+    lxw_format* f = format(cell.style);
+    switch (cell.valueKind()) {
+    case CellValue::Kind::Number: check(worksheet_write_number(ws, r, c, cell.number, f)); break;
+    case CellValue::Kind::Text: {
+        // The text prefix has no flag in this writer: a prefixed text is a
+        // plain text cell. An empty text is a formatted blank.
+        const std::string_view text = store.text(cell);
+        if (text.empty()) check(worksheet_write_blank(ws, r, c, f));
+        else check(worksheet_write_string(ws, r, c, text.data(), f));
+        break;
+    }
+    case CellValue::Kind::Empty:
+        if (f) check(worksheet_write_blank(ws, r, c, f));
+        break;
+    }
+}
+
+// The writer keeps one row in memory and writes it out when a later row
+// begins (its constant-memory mode), so the rows go in order, each whole:
+// its height and format, the merged areas that end on it, its cells. A
+// merged area is given at its last row: its cells in the rows above are
+// already written (every cell of a merged area is a stored cell), and its
+// blanks in this row are overwritten by the row's own cells.
 void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
     if (sheet.defaultRowHeight() != kDefaultRowHeight)
         worksheet_set_default_row(ws, sheet.defaultRowHeight(), LXW_FALSE);
     std::map<int, std::pair<double, StyleId>> rows;
     for (const auto& [r, h] : sheet.rowHeights()) rows[r] = {h, kDefaultStyleId};
     for (const auto& [r, id] : sheet.rowStyles()) rows[r] = {sheet.rowHeight(r), id};
-    for (const auto& [r, hs] : rows) check(worksheet_set_row(ws, row0(r), hs.first, format(hs.second)));
+    std::vector<CellArea> merges = sheet.mergedAreas();
+    std::stable_sort(merges.begin(), merges.end(),
+                     [](const CellArea& a, const CellArea& b) { return a.lastRow < b.lastRow; });
+
+    const CellStore& store = sheet.cellStore();
+    int lastRow = store.rowCount();
+    if (!rows.empty()) lastRow = std::max(lastRow, rows.rbegin()->first);
+    if (!merges.empty()) lastRow = std::max(lastRow, merges.back().lastRow);
+    auto nextRow = rows.begin();
+    auto nextMerge = merges.begin();
+    for (int r = 1; r <= lastRow; ++r) {
+        if (nextRow != rows.end() && nextRow->first == r) {
+            check(worksheet_set_row(ws, row0(r), nextRow->second.first, format(nextRow->second.second)));
+            ++nextRow;
+        }
+        for (; nextMerge != merges.end() && nextMerge->lastRow == r; ++nextMerge) {
+            const CellArea& a = *nextMerge;
+            check(worksheet_merge_range(ws, row0(a.firstRow), col0(a.firstColumn), row0(a.lastRow),
+                                        col0(a.lastColumn), "", format(sheet.styleId(a.firstRow, a.firstColumn))));
+        }
+        for (const PackedCell& cell : store.row(r)) writeCell(ws, store, r, cell, format, check);
+    }
 }
 
 void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, FirstError& check) {
@@ -133,31 +184,6 @@ void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, 
     ws->dim_colmin = colMin;
     ws->dim_colmax = colMax;
     writeRows(ws, sheet, format, check);
-
-    // Merged areas first, with the format of their first cell; the cells
-    // written below then give every cell its own format and the first one
-    // its value.
-    for (const CellArea& a : sheet.mergedAreas())
-        check(worksheet_merge_range(ws, row0(a.firstRow), col0(a.firstColumn), row0(a.lastRow),
-                                    col0(a.lastColumn), "", format(sheet.styleId(a.firstRow, a.firstColumn))));
-
-    for (const auto& [key, cell] : sheet.storedCells()) {
-        lxw_row_t r = row0(Worksheet::keyRow(key));
-        lxw_col_t c = col0(Worksheet::keyColumn(key));
-        lxw_format* f = format(cell.style);
-        switch (cell.value.kind) {
-        case CellValue::Kind::Number: check(worksheet_write_number(ws, r, c, cell.value.number, f)); break;
-        case CellValue::Kind::Text:
-            // The text prefix has no flag in this writer: a prefixed text is
-            // a plain text cell. An empty text is a formatted blank.
-            if (cell.value.text.empty()) check(worksheet_write_blank(ws, r, c, f));
-            else check(worksheet_write_string(ws, r, c, cell.value.text.c_str(), f));
-            break;
-        case CellValue::Kind::Empty:
-            if (f) check(worksheet_write_blank(ws, r, c, f));
-            break;
-        }
-    }
 
     const PageSetup& p = sheet.pageSetup();
     if (p.orientation() == PageOrientation::Landscape) worksheet_set_landscape(ws);
@@ -180,7 +206,7 @@ void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, 
 
 std::string Workbook::writeXlsx(const std::string& path) const {
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = scratchFolder_.empty() ? nullptr : const_cast<char*>(scratchFolder_.c_str());
     lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
     if (!wb) return "out of memory";

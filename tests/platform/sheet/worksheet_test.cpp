@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kelvora::sheet {
 namespace {
@@ -55,6 +56,31 @@ TEST_F(WorksheetTest, CellsHoldNumbersTextsWithOrWithoutThePrefixOrNothing) {
 
     sheet.range("A2:C3").setValue(7);
     EXPECT_EQ(sheet.value(3, 3), CellValue::ofNumber(7));
+}
+
+TEST_F(WorksheetTest, ManyTextsWrittenInAnyOrderReadBackAsWritten) {
+    // Texts are stored once each; a row's cells are kept in column order
+    // whatever order they come in.
+    for (int r = 3000; r >= 1; --r) {
+        sheet.cells(r, 3).setValue("'" + std::to_string(r * 7));
+        sheet.cells(r, 1).setValue("廠商" + std::to_string(r % 10));
+        sheet.cells(r, 2).setValue(r);
+    }
+    sheet.cells(2, 1).setValue("另一個");
+    sheet.cells(5, 2).clearContents();
+    for (int r = 1; r <= 3000; ++r) {
+        ASSERT_EQ(sheet.value(r, 3), CellValue::ofText(std::to_string(r * 7), true)) << r;
+        if (r != 2) ASSERT_EQ(sheet.value(r, 1), CellValue::ofText("廠商" + std::to_string(r % 10), false)) << r;
+        if (r != 5) ASSERT_EQ(sheet.value(r, 2), CellValue::ofNumber(r)) << r;
+    }
+    EXPECT_EQ(sheet.value(2, 1), CellValue::ofText("另一個", false));
+    EXPECT_TRUE(sheet.value(5, 2).isEmpty());
+    EXPECT_EQ(sheet.cellStore().cellCount(), 9000u);
+    std::vector<int> columns;
+    for (const PackedCell& cell : sheet.cellStore().row(7)) columns.push_back(cell.column);
+    EXPECT_EQ(columns, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(sheet.lastUsedRow(), 3000);
+    EXPECT_EQ(sheet.lastUsedColumn(), 3);
 }
 
 TEST_F(WorksheetTest, LimitsAreCheckedAtTheCall) {

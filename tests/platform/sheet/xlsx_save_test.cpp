@@ -140,7 +140,6 @@ TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
     book.save(file.string());
 
     std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
-    std::string strings = zipMember(file, "xl/sharedStrings.xml");
     std::string styles = zipMember(file, "xl/styles.xml");
     ASSERT_FALSE(sheet.empty()) << "unzip could not read the saved file";
 
@@ -152,10 +151,12 @@ TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<row r=\"1\"[^>]* ht=\"23\"")));
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"D7\" s=\"\\d+\"><v>10.5</v></c>")));
     EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"G9\" s=\"\\d+\"><v>33.33</v></c>")));
-    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"A6\" s=\"\\d+\" t=\"s\">")));
-    EXPECT_NE(strings.find("<t>006</t>"), std::string::npos) << "the text prefix is not part of the value";
-    EXPECT_EQ(strings.find("'"), std::string::npos);
-    EXPECT_NE(strings.find("測試公司"), std::string::npos);
+    // Texts stand in their cells (the rows are written one by one, without
+    // a shared table of texts).
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"A6\" s=\"\\d+\" t=\"inlineStr\"><is><t>006</t></is></c>")))
+        << "the text prefix is not part of the value";
+    EXPECT_EQ(sheet.find("'"), std::string::npos);
+    EXPECT_NE(sheet.find("<t>測試公司</t>"), std::string::npos);
 
     EXPECT_NE(sheet.find("<pageMargins left=\"0.393700787401575\" right=\"0.393700787401575\" "
                          "top=\"0.393700787401575\" bottom=\"0.393700787401575\" header=\"0\" footer=\"0\"/>"),
@@ -178,7 +179,8 @@ TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
     // between, which nothing uses).
     const Worksheet& ws = book.worksheet(0);
     std::set<StyleId> used{kDefaultStyleId, ws.sheetStyleId()};
-    for (const auto& [key, cell] : ws.storedCells()) used.insert(cell.style);
+    for (int r = 1; r <= ws.cellStore().rowCount(); ++r)
+        for (const PackedCell& cell : ws.cellStore().row(r)) used.insert(cell.style);
     for (const auto& [c, id] : ws.columnStyles()) used.insert(id);
     for (const auto& [r, id] : ws.rowStyles()) used.insert(id);
     EXPECT_EQ(used.size(), 7u);  // default, sheet-wide, title, its neighbours, caption, detail, right-aligned
@@ -212,6 +214,49 @@ TEST_F(XlsxSaveTest, LandscapeCentringPrintAreaAndTitleRowsAreWritten) {
     EXPECT_NE(workbook.find("$A$1:$U$56"), std::string::npos);
     EXPECT_NE(workbook.find("_xlnm.Print_Titles"), std::string::npos);
     EXPECT_NE(workbook.find("$1:$3"), std::string::npos);
+}
+
+TEST_F(XlsxSaveTest, RowsWrittenInAnyOrderAreSavedInOrderWithMergesOverSeveralRows) {
+    // The exports go back to rows above (a header written before the rows
+    // of the block it interrupts); the file is written row by row.
+    Workbook book;
+    Worksheet& s = book.activeSheet();
+    s.range("A10").setValue("last");
+    s.rows(7).setRowHeight(30);
+    s.range("B2:C4").setMergeCells(true);
+    s.range("B2:C4").setHorizontalAlignment(HAlign::Center);
+    s.range("B2").setValue("merged");
+    s.range("B2:C4").borders(BorderEdge::Bottom).setLineStyle(LineStyle::Continuous);
+    s.range("E3").setValue(3);
+    s.range("A3").setValue(1);
+    s.range("D6:E6").setMergeCells(true);
+    s.range("D6").setValue("one row");
+    fs::path file = dir / "order.xlsx";
+    book.save(file.string());
+
+    std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(sheet.empty());
+    std::vector<int> rows;
+    const std::regex row("<row r=\"(\\d+)\"");
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), row); it != std::sregex_iterator(); ++it)
+        rows.push_back(std::stoi((*it)[1]));
+    EXPECT_EQ(rows, (std::vector<int>{2, 3, 4, 6, 7, 10}));
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<row r=\"7\"[^>]* ht=\"30\"")));
+    EXPECT_NE(sheet.find("<mergeCell ref=\"B2:C4\"/>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<mergeCell ref=\"D6:E6\"/>"), std::string::npos);
+    EXPECT_NE(sheet.find("<mergeCells count=\"2\">"), std::string::npos);
+    EXPECT_NE(sheet.find("<t>merged</t>"), std::string::npos);
+    EXPECT_NE(sheet.find("<t>one row</t>"), std::string::npos);
+    EXPECT_NE(sheet.find("<row r=\"3\"><c r=\"A3\"><v>1</v></c><c r=\"B3\" s=\"1\"/><c r=\"C3\" s=\"1\"/>"
+                         "<c r=\"E3\"><v>3</v></c></row>"),
+              std::string::npos)
+        << sheet;
+    // Every cell of the merged area keeps its format: the edge under its
+    // last row.
+    std::smatch b4, b2;
+    ASSERT_TRUE(std::regex_search(sheet, b4, std::regex("<c r=\"B4\" s=\"(\\d+)\"/>")));
+    ASSERT_TRUE(std::regex_search(sheet, b2, std::regex("<c r=\"B2\" s=\"(\\d+)\"")));
+    EXPECT_NE(b4[1], b2[1]);
 }
 
 TEST_F(XlsxSaveTest, SaveReplacingPutsTheNewFileInPlaceAndLeavesNoScratchFile) {
