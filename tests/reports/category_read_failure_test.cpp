@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include "platform/report/preview_window.h"
 #include <QTimer>
 
 #include <functional>
@@ -100,7 +100,7 @@ TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrint
         screen.s.noCostPrice = c.noCostPrice;
         screen.s.splitByCategory = c.splitByCategory;
         bool previewOpened = false;
-        closeWhenModalOpens<QPrintPreviewDialog>(previewOpened);
+        closeWhenModalOpens<report::PreviewWindow>(previewOpened);
         output(c.layout, c.choice, query::ReportMode::Preview, c.make,
                [this] { db.exec("alter table VENDERAC rename to VENDERAC_OLD"); });
         db.exec("alter table VENDERAC_OLD rename to VENDERAC");
@@ -136,7 +136,7 @@ TEST_F(CategoryReadFailureTest, OneRowThatCannotBeReadIsToldBeforeThePrintDialog
     // Laid out as the preview would, the other rows keep their amounts.
     messages.messages.clear();
     screen.s.noCostPrice = true;
-    closeWhenModalOpens<QPrintPreviewDialog>(dialogOpened);
+    closeWhenModalOpens<report::PreviewWindow>(dialogOpened);
     output("rptKelvora3", query::choice::CostList2, query::ReportMode::Preview, makeRptKelvora3);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(all("txt印前"), "100||2");
@@ -147,7 +147,7 @@ TEST_F(CategoryReadFailureTest, ACustomerThatCannotBeReadIsCountedAsACustomer)
 {
     const test::ScopedFailingCategoryReads failing({"C1"});
     bool opened = false;
-    closeWhenModalOpens<QPrintPreviewDialog>(opened);
+    closeWhenModalOpens<report::PreviewWindow>(opened);
     screen.s.splitByCategory = true;
     output("rptKelvora6", query::choice::Summary, query::ReportMode::Preview, makeRptKelvora6);
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(CategoryReadFailureTest, ACustomerThatCannotBeReadIsCountedAsACustomer)
 TEST_F(CategoryReadFailureTest, AReadWithoutFailuresShowsNoMessage)
 {
     bool opened = false;
-    closeWhenModalOpens<QPrintPreviewDialog>(opened);
+    closeWhenModalOpens<report::PreviewWindow>(opened);
     screen.s.noCostPrice = true;
     output("rptKelvora3", query::choice::CostList2, query::ReportMode::Preview, makeRptKelvora3);
     EXPECT_TRUE(messages.messages.empty());
