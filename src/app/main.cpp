@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <iostream>
+
 #if KELVORA_WITH_QUERY
 #include "query/dialog_factory_impl.h"
 #include "query/main_window.h"
@@ -72,9 +74,10 @@ int main(int argc, char** argv)
     namespace os = kelvora::os;
     namespace startup = kelvora::startup;
 
-    // The launcher's line, taken before Qt sees (and eats) any argument:
-    // Qt gets the program's own name only.
-    const std::string line = startup::joinArguments(argc, argv);
+    // The launcher's line (its arguments, or standard input after a lone
+    // "-"), taken before Qt sees (and eats) any argument: Qt gets the
+    // program's own name only.
+    const std::string line = startup::launcherLine(argc, argv, std::cin);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

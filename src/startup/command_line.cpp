@@ -6,6 +6,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <istream>
 
 namespace kelvora::startup {
 namespace {
@@ -97,6 +99,17 @@ std::string joinArguments(int argc, const char* const* argv)
             line += QString::fromUtf8(argv[i]).toStdString();
     }
     return line;
+}
+
+std::string launcherLine(int argc, const char* const* argv, std::istream& input)
+{
+    if (argc != 2 || !argv[1] || std::strcmp(argv[1], "-") != 0)
+        return joinArguments(argc, argv);
+    std::string line;
+    std::getline(input, line);
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toStdString();
 }
 
 }  // namespace kelvora::startup

@@ -1,8 +1,14 @@
 #pragma once
 // The launcher's command line.
 //
-// The program gets it as its arguments argv[1..] joined with single blanks
-// (UTF-8). The launcher writes:
+// The program gets it in one of two ways (launcherLine):
+//   * on standard input, when its only argument is "-": the first line
+//     (UTF-8, up to the first LF; a CR before it is dropped). The preferred
+//     way: the token never shows in the process list (/proc/PID/cmdline),
+//     which every local user can read.
+//   * as its arguments argv[1..] joined with single blanks (UTF-8), for
+//     launchers that can only pass arguments.
+// The launcher writes:
 //
 //   <token> -AD=<admin> -NAME=<user> -ID=<employee> -XLS=<ext> -DOC=<ext> -PID=<pid>
 //
@@ -29,6 +35,7 @@
 //     "+12.5"); anything else (empty, trailing text, the token after it)
 //     stops the cut and leaves LauncherWindow 0.
 //   * A line without "-AD=" stops the cut at once (nothing stored).
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,5 +60,10 @@ void cutLaunchTags(std::string_view line, SharedValues& values);
 // The line the program was started with: arguments 1.. joined with single
 // blanks, each decoded as UTF-8.
 std::string joinArguments(int argc, const char* const* argv);
+
+// The launcher's line: with "-" as the only argument, the first line read
+// from `input` (decoded as UTF-8; empty when there is none); else
+// joinArguments(argc, argv).
+std::string launcherLine(int argc, const char* const* argv, std::istream& input);
 
 }  // namespace kelvora::startup

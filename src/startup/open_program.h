@@ -16,6 +16,10 @@ namespace kelvora::startup {
 // gone); the caller goes on.
 void RegisterOpenProgram(const std::string& id, bool launcherRuns, double windowHandle,
                          const std::string& func);
+// The launcher's handle is no answer: ask os::launcherCheck() once and pass
+// what it said.
+void RegisterOpenProgram(const std::string& id, double launcherWindow, double windowHandle,
+                         const std::string& func) = delete;
 // Deletes the rows of workstation id: only program func's, or all of them
 // with allRows. Failures show their text with the title "刪除已開啟程式錯誤".
 void UnregisterOpenProgram(const std::string& id, const std::string& func, bool allRows);
@@ -24,6 +28,8 @@ void UnregisterOpenProgram(const std::string& id, const std::string& func, bool 
 // shared().ConnectionString).
 void RegisterOpenProgram(const std::string& connectionString, const std::string& id,
                          bool launcherRuns, double windowHandle, const std::string& func);
+void RegisterOpenProgram(const std::string& connectionString, const std::string& id,
+                         double launcherWindow, double windowHandle, const std::string& func) = delete;
 void UnregisterOpenProgram(const std::string& connectionString, const std::string& id,
                            const std::string& func, bool allRows);
 

@@ -29,7 +29,8 @@ struct SharedValues {
     // The character after "SITE=" in TOLM.DSN, or empty.
     std::string SiteCode;
     // "Provider=...;Data Source=<DatabaseFolder>TOLM.mdb;Jet OLEDB:Database
-    // Password=<password>". Holds the password: never show or log it.
+    // Password=<password>", a value quoted where it needs it
+    // (BuildConnectionString). Holds the password: never show or log it.
     std::string ConnectionString;
 
     // --- The signed-on user (from the launcher's command line) ------------

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
+#include <vector>
 
 using kelvora::startup::CommandLineError;
 using kelvora::startup::SharedValues;
 using kelvora::startup::containsLaunchToken;
 using kelvora::startup::cutLaunchTags;
 using kelvora::startup::joinArguments;
+using kelvora::startup::launcherLine;
 
 namespace {
 
@@ -107,4 +110,28 @@ TEST(CommandLine, JoinsArgumentsWithSingleBlanksAsUtf8)
     EXPECT_EQ(joinArguments(1, one), "");
     const char* broken[] = {"kelvora", "a\xFF" "b"};
     EXPECT_EQ(joinArguments(2, broken), "a\xEF\xBF\xBD" "b");  // U+FFFD
+}
+
+TEST(CommandLine, LoneDashTakesTheLineFromStandardInput)
+{
+    const std::string line = "KL;V2026 -AD=boss -NAME=王 小明 -ID=E01 -XLS=.xlsx -DOC=.docx -PID=12";
+    struct Case { const char* name; std::vector<const char*> argv; std::string input; std::string expected; };
+    const Case cases[] = {
+        {"one line", {"kelvora", "-"}, line + "\n", line},
+        {"only the first line", {"kelvora", "-"}, line + "\nKL;V2026 second\n", line},
+        {"CR LF", {"kelvora", "-"}, line + "\r\n", line},
+        {"no line end", {"kelvora", "-"}, line, line},
+        {"blanks kept for the load to trim", {"kelvora", "-"}, " " + line + " \n", " " + line + " "},
+        {"nothing on the input", {"kelvora", "-"}, "", ""},
+        {"not UTF-8", {"kelvora", "-"}, "a\xFF" "b\n", "a\xEF\xBF\xBD" "b"},
+        // Arguments other than a lone "-" are the line; the input is not read.
+        {"dash among arguments", {"kelvora", "-", "-AD=x"}, line, "- -AD=x"},
+        {"no arguments", {"kelvora"}, line, ""},
+        {"arguments", {"kelvora", "TOK", "-AD=boss"}, line, "TOK -AD=boss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream input(c.input);
+        EXPECT_EQ(launcherLine(static_cast<int>(c.argv.size()), c.argv.data(), input), c.expected);
+    }
 }

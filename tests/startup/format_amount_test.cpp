@@ -1,9 +1,9 @@
 // The amount text.
 #include "startup/format_amount.h"
+#include "support/comma_decimal_locale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 
 using kelvora::startup::FormatAmount;
 
@@ -35,10 +35,9 @@ TEST(FormatAmount, GroupsThousandsAndKeepsTheNumbersOwnDecimals)
 
 TEST(FormatAmount, UserLocaleChangesNothing)
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    kelvora::test::ScopedCommaDecimalLocale locale;
+    ASSERT_TRUE(locale.switched()) << locale.why();
     EXPECT_EQ(FormatAmount("1234.5"), "1,234.5");
-    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(FormatAmount("-1234567.891"), "-1,234,567.891");
+    EXPECT_EQ(FormatAmount("12,5"), "12,5");  // no number in this locale's sense either
 }

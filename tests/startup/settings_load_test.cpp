@@ -1,8 +1,12 @@
 // The user and settings load against a fixture database.
+#include "platform/db/connection.h"
 #include "platform/ui/user_messages.h"
 #include "startup/settings_load.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -207,11 +211,16 @@ TEST_F(SettingsLoad, EachMissingTableStopsTheLoadAtItsRead)
     for (const User& user : users) {
         for (std::size_t missing = 0; missing < std::size(tables); ++missing) {
             SCOPED_TRACE(std::string(user.name) + ", no " + tables[missing]);
-            kelvora::test::TempDatabase db;
-            seed(db);
-            db.exec(std::string("drop table [") + tables[missing] + "];");
+            // A copy of the fixture's file without that table.
+            QTemporaryDir folder;
+            const QString copy = folder.filePath(QStringLiteral("TOLM.mdb"));
+            ASSERT_TRUE(QFile::copy(QString::fromStdString(database.path()), copy));
+            const std::string connectionString =
+                "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + copy.toStdString() + ";";
+            kelvora::db::Connection(connectionString)
+                .execute(std::string("drop table [") + tables[missing] + "]");
             SharedValues loaded;
-            loaded.ConnectionString = db.connectionString();
+            loaded.ConnectionString = connectionString;
             loaded.WorkstationId = "PC01\\ann";
             kelvora::ui::ScopedRecordedMessages recorded;
             EXPECT_FALSE(LoadSystemSettings(-1, SettingsLoadInputs{user.line, Token, "PC01"}, loaded));

@@ -1,4 +1,5 @@
 #include "platform/values/value_text.h"
+#include "support/comma_decimal_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +88,12 @@ TEST(FormatText, NumericTextFormattedOtherTextUnchanged)
 
 TEST(LocaleFree, CommaDecimalLocaleChangesNothing)
 {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale";
+    kelvora::test::ScopedCommaDecimalLocale locale;
+    ASSERT_TRUE(locale.switched()) << locale.why();
     EXPECT_EQ(plainNumber(1234.5), "1234.5");
+    EXPECT_EQ(plainNumber(-0.125), "-0.125");
     EXPECT_EQ(formatNumber(1234.5, "#,##0.00"), "1,234.50");
     EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(numericValue("1,5"), 1);
+    EXPECT_TRUE(isNumericText("2.25"));
 }
