@@ -7,6 +7,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
+#include "platform/ui/window_return.h"
 #include "query/dialog_controls.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
@@ -82,6 +83,8 @@ GridPicker::GridPicker(Layout layout, QWidget* caller)
     // The header row is part of the grid: a right-button press there picks too.
     grid_->horizontalHeader()->viewport()->installEventFilter(this);
     ui::installGridWheel(grid_);
+    // Active again once a failed load's message has closed, so Esc reaches it.
+    ui::installActivateAfterModal(this);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));

@@ -13,7 +13,7 @@
 namespace kelvora::query {
 namespace {
 
-using testing::whenModal;
+using testing::whenModalReady;
 
 class CustomerPickerTest : public testing::PickerTest {
 protected:
@@ -135,13 +135,15 @@ TEST_F(CustomerPickerTest, MainWindowRoundTripForARestrictedAdministrator)
     window.controls().txt客戶代號->setText(QStringLiteral("  "));
     QStringList listed;
     bool ownOnlyWhileOpen = false;
-    whenModal<CustomerPicker>([&](CustomerPicker* picker) {
-        ownOnlyWhileOpen = exchange().PickerOwnOnly;
-        picker->activate();  // the first activation's load, if it has not run yet
-        listed = column(picker->grid());
-        picker->grid()->setCurrentCell(2, 0);
-        picker->pickCurrentRow();
-    });
+    // Once the first activation's load has run (never from inside it).
+    whenModalReady<CustomerPicker>(
+        [](CustomerPicker* picker) { return !picker->loadPending() && picker->isEnabled(); },
+        [&](CustomerPicker* picker) {
+            ownOnlyWhileOpen = exchange().PickerOwnOnly;
+            listed = column(picker->grid());
+            picker->grid()->setCurrentCell(2, 0);
+            picker->pickCurrentRow();
+        });
     window.customerPickerClicked();
     setDialogFactory(nullptr);
     EXPECT_TRUE(ownOnlyWhileOpen);

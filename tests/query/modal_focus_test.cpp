@@ -141,7 +141,11 @@ protected:
     {
         window_ = std::make_unique<MainWindow>();
         window_->setProgramEnd([](bool) {});
+        // As start-up shows it: without a window manager nothing else
+        // would activate it.
         window_->show();
+        window_->raise();
+        window_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         EXPECT_FALSE(window_->firstActivationPending());
         settle();
@@ -347,6 +351,31 @@ TEST_F(ModalFocusTest, FocusAfterEachModalWindow)
         EXPECT_TRUE(c.sopt查詢條件[static_cast<std::size_t>(choice)]->isChecked());
         window_.reset();
     }
+}
+
+// A picker whose load failed shows its message; once that is closed the
+// picker takes the keys again: Esc closes it, and the focus goes where the
+// picker's rule puts it.
+TEST_F(ModalFocusTest, APickerTakesTheKeysAgainAfterItsFailureMessage)
+{
+    MainWindow& w = shownWindow();
+    const Controls& c = w.controls();
+    startup::shared().ConnectionString =
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db_.folder() + "/missing.mdb";
+    QString message, picker;
+    whenModalReady<QMessageBox>(
+        [](QMessageBox* box) { return QGuiApplication::focusWindow() == box->windowHandle(); },
+        [&](QMessageBox* box) {
+            message = box->windowTitle();
+            pressKey(Qt::Key_Return);
+            whenReady(escKey, &picker);
+        });
+    QTest::mouseClick(c.scmd業務員, Qt::LeftButton);
+    EXPECT_EQ(message, QStringLiteral("取得所有業務員資料錯誤"));
+    EXPECT_EQ(picker, QStringLiteral("frm業務員輔助視窗"));
+    waitForMainWindow();
+    EXPECT_EQ(QApplication::focusWidget(), c.txt品名);
+    EXPECT_EQ(c.txt業務員->text(), QString());
 }
 
 // Without a window manager the window becomes active only when clicked:

@@ -25,9 +25,11 @@ protected:
             QMetaObject::invokeMethod(
                 this,
                 [window] {
-                    // A hidden window may still count as the active one.
+                    // Not while another modal window stands over it; a
+                    // hidden window may still count as the active one.
+                    const QWidget* modal = QApplication::activeModalWidget();
                     const QWidget* active = QApplication::activeWindow();
-                    if (window && window->isVisible() && !QApplication::activeModalWidget()
+                    if (window && window->isVisible() && (!modal || modal == window)
                         && (!active || !active->isVisible()))
                         window->activateWindow();
                 },
