@@ -109,6 +109,7 @@ TEST_F(SettingsLoad, MissingColumnFailsLikeAMissingTable)
                   "insert into SYSLOAD values ('PC01\\ann', 'PC01');");
     EXPECT_FALSE(load(Line));
     ASSERT_NE(onlyMessage(), nullptr);
+    EXPECT_EQ(onlyMessage()->text, QStringLiteral("資料庫中找不到欄位「EXCEL」，請通知系統管理員！\nno such column: EXCEL"));
     EXPECT_TRUE(values.CostRightsLoaded);
     EXPECT_EQ(values.ExcelFolder, "");
 }
