@@ -2,6 +2,7 @@
 
 #include "excel/excel_page_setup.h"
 #include "platform/failures/failure_texts.h"
+#include "platform/sheet/sheet_error.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "startup/shared_values.h"
@@ -27,6 +28,17 @@ void writeWorkbook(const sheet::Workbook& workbook, const std::string& path)
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
+// A Windows path ("D:\EXCEL\book.xlsx", "\\server\share\book.xlsx") names no
+// folder here; taken as it stands it would be one file of that literal
+// name in the working folder.
+void refuseWindowsPath(const std::string& path)
+{
+    const std::size_t last = path.find_last_of('\\');
+    if (last == std::string::npos) return;
+    throw sheet::SheetError(sheet::SheetError::Cause::NoFolder, path.substr(0, last + 1),
+                            "\"" + path + "\" is a Windows path");
+}
+
 }  // namespace
 
 void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(writer); }
@@ -47,6 +59,7 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
 
         // Refuse before any work when the workbook could not be put there;
         // the old file is only ever replaced by a complete new one.
+        refuseWindowsPath(state.ExcelFilePath);
         sheet::checkReplaceable(state.ExcelFilePath);
 
         sheet::Workbook workbook;

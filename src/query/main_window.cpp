@@ -1,8 +1,8 @@
 #include "query/main_window.h"
 
 #include "platform/db/connection.h"
-#include "platform/failures/failure_texts.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
 #include "platform/ui/fonts.h"

@@ -166,6 +166,8 @@ TEST_F(ExportRun, TheExportsOwnFailuresAreToldByTheirCauseAndKeepTheOldWorkbook)
     const Case cases[] = {
         {"a folder that does not exist", [&] { return missingFolder + "/book.xlsx"; },
          QStringLiteral("存放Excel檔的資料夾不存在，請確認路徑！\n") + QString::fromStdString(missingFolder), false},
+        {"a Windows path", [&] { return std::string("D:\\EXCEL\\成本分析一覽表-1131214.xlsx"); },
+         QStringLiteral("存放Excel檔的資料夾不存在，請確認路徑！\nD:\\EXCEL\\"), false},
         {"a read-only old workbook",
          [&] {
              writeOldWorkbook();

@@ -137,6 +137,9 @@ TEST_F(Location, TempFileFailureIsShownAndStartUpGoesOn)
     EXPECT_FALSE(CreateTempFile(values));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("建立暫存檔錯誤"));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("無法建立暫存檔，請確認暫存資料夾可以寫入！\n") +
+                                                     QString::fromStdString(home) + QStringLiteral("/plainfile/TOLM.TXT：")))
+        << messages.messages[0].text.toStdString();
     EXPECT_EQ(messages.messages[0].icon, kelvora::ui::MessageIcon::Critical);
 }
 

@@ -101,6 +101,7 @@ TEST_F(SettingsLoad, MissingTableStopsTheLoadWhereItStands)
     EXPECT_EQ(message->title, QStringLiteral("取得系統相關設定資料錯誤"));
     EXPECT_EQ(message->icon, kelvora::ui::MessageIcon::Critical);
     EXPECT_TRUE(message->text.contains(QStringLiteral("COMPANY1"))) << message->text.toStdString();
+    EXPECT_EQ(message->text, QStringLiteral("資料庫中找不到資料表「COMPANY1」，請通知系統管理員！\nno such table: COMPANY1"));
     // Read before the failure: kept.
     EXPECT_EQ(values.CurrentUserName, "ann");
     EXPECT_DOUBLE_EQ(values.LauncherWindow, 4321);
@@ -122,6 +123,7 @@ TEST_F(SettingsLoad, MissingColumnFailsLikeAMissingTable)
                   "insert into SYSLOAD values ('PC01\\ann', 'PC01');");
     EXPECT_FALSE(load(Line));
     ASSERT_NE(onlyMessage(), nullptr);
+    EXPECT_EQ(onlyMessage()->text, QStringLiteral("資料庫中找不到欄位「EXCEL」，請通知系統管理員！\nno such column: EXCEL"));
     EXPECT_TRUE(values.CostRightsLoaded);
     EXPECT_EQ(values.ExcelFolder, "");
 }

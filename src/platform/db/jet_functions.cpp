@@ -11,13 +11,15 @@
 // SQL functions that Jet has and SQLite lacks, with Jet's meaning. Text
 // positions count characters (UTF-8), not bytes. A number used as text is
 // written as Jet writes it (12, not 12.0). Where Jet raises "Invalid use of
-// Null" or "Invalid procedure call", the statement fails with that message.
+// Null" or "Invalid procedure call", the statement fails with that error's
+// text.
 namespace kelvora::db {
 namespace {
 
-constexpr const char* kInvalidNull = "Invalid use of Null";
-constexpr const char* kInvalidCall = "Invalid procedure call or argument";
-constexpr const char* kTypeMismatch = "Type mismatch";
+// The texts of the same errors in the language of the program.
+constexpr const char* kInvalidNull = "不正確使用 Null";
+constexpr const char* kInvalidCall = "不正確的程序呼叫或引數";
+constexpr const char* kTypeMismatch = "型態不符合";
 
 bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/db_error.h"
 
+#include <sqlite3.h>
+
 namespace kelvora::db {
 namespace {
 
@@ -55,7 +57,9 @@ int Recordset::fieldIndex(std::string_view name) const
 const Value& Recordset::field(std::string_view name) const
 {
     int index = fieldIndex(name);
-    if (index < 0) throw DbError(std::string(kNoSuchField) + " (" + std::string(name) + ")");
+    // Told as SQLite tells a column missing from a statement: the table the
+    // row came from lacks it.
+    if (index < 0) throw DbError("no such column: " + std::string(name), SQLITE_ERROR);
     return field(index);
 }
 
