@@ -212,7 +212,9 @@ TEST_F(ExportRun, TheExportsOwnFailuresAreToldByTheirCauseAndKeepTheOldWorkbook)
         EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤")) << c.what;
         EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical) << c.what;
         EXPECT_EQ(pointers, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << c.what;
-        if (c.oldWorkbook) EXPECT_EQ(readFile(run.ExcelFilePath), "old workbook") << c.what;
+        if (c.oldWorkbook) {
+            EXPECT_EQ(readFile(run.ExcelFilePath), "old workbook") << c.what;
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
                   c.oldWorkbook ? 2 : 1) << c.what << ": the database and the old workbook only";
     }

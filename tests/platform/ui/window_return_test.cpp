@@ -31,7 +31,8 @@ TEST(ActivateAfterModal, TheOwnerIsActiveAgainWithItsFocus)
     QDialog modal(&form);
     modal.resize(100, 100);
     QTimer::singleShot(0, &modal, [&] {
-        QTest::qWaitForWindowActive(&modal);
+        // Rejected whether or not the window became active in time.
+        (void)QTest::qWaitForWindowActive(&modal);
         modal.reject();
     });
     modal.exec();
