@@ -1,5 +1,5 @@
 // Times table two written to an .xlsx file the way 開始轉檔 writes it (the
-// selection, one prepared vendor query rebound per work order, the sheet
+// selection, the vendor query of every work order read ahead, the sheet
 // built in memory, page setup, save beside the target and rename), over a
 // generated database of N work orders with P payables each. Prints the best
 // and the median of several runs, not paged and paged by salesperson, and
@@ -189,13 +189,8 @@ int main(int argc, char** argv)
             start = std::chrono::steady_clock::now();
             sheet::Workbook book;
             excel::ExportState state;
-            kelvora::db::Statement vendorQuery = connection.prepare(excel::kTable2VendorQuery);
-            excel::Table2Writer writer(book.activeSheet(), state,
-                                       [&](const std::string& po) { return vendorQuery.query({po}); });
-            records.moveFirst();
-            writer.start(records);
-            for (; !records.eof(); records.moveNext()) writer.addWorkOrder(records);
-            writer.finish();
+            excel::ExportRunContext context{book.activeSheet(), connection, records, state};
+            excel::Table2Export().fill(context);
             excel::SetupExcelPage(book.activeSheet());
             build.ms.push_back(millisecondsSince(start));
 

@@ -6,10 +6,14 @@
 #include "excel/table_two_texts.h"
 #include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/read_ahead.h"
 #include "platform/values/value_text.h"
 #include "query/payable_confirmation.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
+
+#include <stdexcept>
+#include <vector>
 
 namespace kelvora::excel {
 
@@ -181,10 +185,27 @@ TableExport Table2Export()
     table.errorTitle = kTable2ErrorTitle;
     table.selection = [] { return Table2Selection(); };
     table.fill = [](ExportRunContext& run) {
-        // One prepared statement for every work order's vendors.
-        db::Statement vendorQuery = run.connection.prepare(kTable2VendorQuery);
-        Table2Writer writer(run.sheet, run.state,
-                            [&vendorQuery](const std::string& po) { return vendorQuery.query({po}); });
+        // The vendors of every work order, read ahead while the sheet is
+        // written: each reading thread has its own connection and one
+        // prepared statement for all the work orders it reads.
+        const int poField = run.records.fieldIndex("PO");
+        if (poField < 0) throw db::DbError("the selection has no field PO");
+        std::vector<std::string> pos;
+        pos.reserve(static_cast<std::size_t>(run.records.recordCount()));
+        std::vector<db::Params> params;
+        params.reserve(pos.capacity());
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) {
+            pos.push_back(values::trimBlanks(run.records.field(poField).toText()));
+            params.push_back({pos.back()});
+        }
+        db::ReadAhead vendors(startup::shared().ConnectionString, kTable2VendorQuery, std::move(params));
+        std::size_t taken = 0;
+        Table2Writer writer(run.sheet, run.state, [&](const std::string& po) {
+            if (taken >= pos.size() || pos[taken] != po)
+                throw std::logic_error("the vendors of work order " + po + " were not read for it");
+            ++taken;
+            return vendors.next();
+        });
         run.records.moveFirst();
         writer.start(run.records);
         for (; !run.records.eof(); run.records.moveNext()) writer.addWorkOrder(run.records);

@@ -75,7 +75,9 @@ private:
     std::array<int, 13> fields_{};
 };
 
-// The table for the run frame, and the whole run.
+// The table for the run frame, and the whole run. The run reads every
+// work order's vendors ahead (kTable2VendorQuery on connections of its own)
+// while it writes the sheet.
 TableExport Table2Export();
 ExportOutcome ExportTable2(ExportState& state);
 

@@ -13,6 +13,7 @@
 #include "turnover_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -97,33 +98,43 @@ protected:
     }();
 };
 
-TEST_F(TurnoverPrintoutTest, APrintoutKeepsItsOwnRowsWhenAnotherWorkstationRebuildsDuringThePrintDialog)
+TEST_F(TurnoverPrintoutTest, APrintoutKeepsItsOwnRowsWhenAnotherWorkstationRebuildsInBetween)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("turnover.pdf"));
-    bool asked = false;
-    whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
-        asked = true;
-        rebuildOnAnotherWorkstation();
-        QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
+    // While the print dialog is open, and in the moment between the
+    // rebuild's commit and the report (where a preview lays out at once).
+    for (const bool duringTheDialog : {true, false}) {
+        SCOPED_TRACE(duringTheDialog ? "during the print dialog" : "before the report opens");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("turnover.pdf"));
+        bool asked = false;
+        whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+            asked = true;
+            if (duringTheDialog) rebuildOnAnotherWorkstation();
+            QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+            });
+            dialog.accept();
         });
-        dialog.accept();
-    });
-    auto& registry = query::OutputRegistry::instance();
-    ASSERT_TRUE(registry.fillTurnoverTable());
-    EXPECT_EQ(tableSalesOfJanuary113(), 24884);
-    registry.openReport(kTurnoverLayout, query::ReportMode::Print, nullptr);
-    ASSERT_TRUE(asked);
-    for (const auto& m : messages_.messages) ADD_FAILURE() << m.text.toStdString();
+        auto& registry = query::OutputRegistry::instance();
+        ASSERT_TRUE(registry.fillTurnoverTable());
+        EXPECT_EQ(tableSalesOfJanuary113(), 24884);
+        if (!duringTheDialog) rebuildOnAnotherWorkstation();
+        registry.openReport(kTurnoverLayout, query::ReportMode::Print, nullptr);
+        ASSERT_TRUE(asked);
+        for (const auto& m : messages_.messages) ADD_FAILURE() << m.text.toStdString();
 
-    // The other rebuild did replace the table; the printout is this run's.
-    EXPECT_EQ(tableSalesOfJanuary113(), 69695);
-    const QString text = pdfText(path);
-    EXPECT_TRUE(text.contains(u("24,884"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(u("69,695"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(u("44,811")));
+        // The other rebuild did replace the table; the printout is this run's.
+        EXPECT_EQ(tableSalesOfJanuary113(), 69695);
+        const QString text = pdfText(path);
+        if (duringTheDialog) {
+            QFile::remove(QStringLiteral(KELVORA_BINARY_DIR "/turnover_printout.pdf"));
+            QFile::copy(path, QStringLiteral(KELVORA_BINARY_DIR "/turnover_printout.pdf"));
+        }
+        EXPECT_TRUE(text.contains(u("24,884"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(u("69,695"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(u("44,811")));
+    }
 }
 
 TEST_F(TurnoverPrintoutTest, ARebuildBetweenTheCommitAndTheLayoutChangesNothingLaidOut)

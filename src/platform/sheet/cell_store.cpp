@@ -37,13 +37,26 @@ std::string_view TextPool::store(std::string_view text)
     return {place, text.size()};
 }
 
+namespace {
+
+std::uint64_t slotOf(std::uint32_t hash, std::uint32_t id)
+{
+    return (static_cast<std::uint64_t>(hash) << 32) | (static_cast<std::uint64_t>(id) + 1);
+}
+std::uint32_t slotHash(std::uint64_t slot) { return static_cast<std::uint32_t>(slot >> 32); }
+// The text id of a used slot.
+std::uint32_t slotId(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+
+}  // namespace
+
 void TextPool::grow()
 {
-    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    std::vector<std::uint64_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t entry : slots_) {
+    for (std::uint64_t entry : slots_) {
         if (entry == 0) continue;
-        std::size_t i = hashOf(at(spans_[entry - 1])) & mask;
+        // A table never has 2^32 slots: the stored half of the hash places it.
+        std::size_t i = slotHash(entry) & mask;
         while (slots[i] != 0) i = (i + 1) & mask;
         slots[i] = entry;
     }
@@ -54,14 +67,15 @@ TextPool::TextId TextPool::intern(std::string_view text)
 {
     if ((spans_.size() + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hashOf(text) & mask;
+    const auto hash = static_cast<std::uint32_t>(hashOf(text));
+    std::size_t i = hash & mask;
     while (slots_[i] != 0) {
-        if (at(spans_[slots_[i] - 1]) == text) return slots_[i] - 1;
+        if (slotHash(slots_[i]) == hash && at(spans_[slotId(slots_[i])]) == text) return slotId(slots_[i]);
         i = (i + 1) & mask;
     }
     store(text);
     const auto id = static_cast<TextId>(spans_.size() - 1);
-    slots_[i] = id + 1;
+    slots_[i] = slotOf(hash, id);
     return id;
 }
 

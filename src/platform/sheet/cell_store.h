@@ -45,8 +45,10 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = 0;  // bytes taken in the last block
     std::vector<Span> spans_;
-    // Open addressing: each slot holds a text id + 1, 0 when free.
-    std::vector<std::uint32_t> slots_;
+    // Open addressing: each slot holds a text id + 1 (0 when free) in its
+    // low half and the text's hash in its high half, so that a probe
+    // compares texts only when their hashes agree.
+    std::vector<std::uint64_t> slots_;
 };
 
 struct PackedCell {

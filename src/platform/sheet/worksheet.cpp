@@ -4,7 +4,8 @@
 #include "platform/values/value_text.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kelvora::sheet {
 
@@ -114,25 +115,26 @@ PackedCell& Worksheet::cellAt(int row, int column) {
 }
 
 namespace {
-// Applies one edit to many style ids, interning each result once.
+// Applies one edit to many style ids, interning each result once. An edit
+// meets a handful of distinct styles: they are looked up in a short list.
 class StyleMapper {
 public:
     StyleMapper(StyleTable& table, const std::function<void(CellStyle&)>& edit)
         : table_(table), edit_(edit) {}
     StyleId operator()(StyleId id) {
-        auto [it, added] = done_.try_emplace(id, 0);
-        if (added) {
-            CellStyle s = table_.style(id);
-            edit_(s);
-            it->second = table_.intern(s);
-        }
-        return it->second;
+        for (const auto& [from, to] : done_)
+            if (from == id) return to;
+        CellStyle s = table_.style(id);
+        edit_(s);
+        const StyleId to = table_.intern(s);
+        done_.emplace_back(id, to);
+        return to;
     }
 
 private:
     StyleTable& table_;
     const std::function<void(CellStyle&)>& edit_;
-    std::unordered_map<StyleId, StyleId> done_;
+    std::vector<std::pair<StyleId, StyleId>> done_;
 };
 }  // namespace
 
