@@ -70,8 +70,12 @@ TEST_F(WorksheetTest, ManyTextsWrittenInAnyOrderReadBackAsWritten) {
     sheet.cells(5, 2).clearContents();
     for (int r = 1; r <= 3000; ++r) {
         ASSERT_EQ(sheet.value(r, 3), CellValue::ofText(std::to_string(r * 7), true)) << r;
-        if (r != 2) ASSERT_EQ(sheet.value(r, 1), CellValue::ofText("廠商" + std::to_string(r % 10), false)) << r;
-        if (r != 5) ASSERT_EQ(sheet.value(r, 2), CellValue::ofNumber(r)) << r;
+        if (r != 2) {
+            ASSERT_EQ(sheet.value(r, 1), CellValue::ofText("廠商" + std::to_string(r % 10), false)) << r;
+        }
+        if (r != 5) {
+            ASSERT_EQ(sheet.value(r, 2), CellValue::ofNumber(r)) << r;
+        }
     }
     EXPECT_EQ(sheet.value(2, 1), CellValue::ofText("另一個", false));
     EXPECT_TRUE(sheet.value(5, 2).isEmpty());
