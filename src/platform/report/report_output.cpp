@@ -12,6 +12,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kelvora::report {
 
 namespace {
@@ -23,6 +27,15 @@ TwipSize portraitTwips(const QPageSize& size)
     const int a = qRound(points.width() * kTwipsPerPoint);
     const int b = qRound(points.height() * kTwipsPerPoint);
     return {std::min(a, b), std::max(a, b)};
+}
+
+// Hands the heap's free pages back to the system: a large run leaves
+// gigabytes freed but held by the allocator otherwise.
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -112,6 +125,8 @@ void Report::showPreview(QWidget* parent)
 {
     const PageModel& model = hasRun() ? pageModel() : run(defaultPrinterPaper());
     report::showPreview(model, parent, name());
+    releaseRun();
+    returnFreedMemory();
 }
 
 bool Report::print(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
+#include "platform/report/run_progress.h"
 #include "report_fixture.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,4 +301,38 @@ TEST(ReportOutput, CancellingThePrintDialogEndsQuietlyWithoutARun)
     EXPECT_FALSE(r->print(nullptr));
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(r->hasRun());
+}
+
+TEST(ReportOutput, ALongLayoutShowsItsPageCountWithoutACancel)
+{
+    RunProgress::setDelay(0);
+    auto r = reportOfPages(30);
+    QStringList seen;
+    bool cancellable = true;
+    r->detail().onFormat = [&](const FormatInfo&) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            seen << progress->labelText();
+            cancellable = progress->findChild<QPushButton*>() != nullptr;
+        }
+    };
+    r->run();
+    RunProgress::setDelay(2000);
+    // The last row is formatted on page 29, before it moves on to page 30.
+    ASSERT_EQ(seen.size(), 30);
+    EXPECT_EQ(seen.front(), RunProgress::text(1));
+    EXPECT_EQ(seen.back(), RunProgress::text(29));
+    EXPECT_EQ(RunProgress::text(30), QStringLiteral("報表製作中，已完成 30 頁，請稍候…"));
+    EXPECT_FALSE(cancellable);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);   // gone with the run
+}
+
+TEST(ReportOutput, AClosedPreviewReleasesItsPages)
+{
+    auto r = reportOfPages(3);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    r->showPreview(nullptr);
+    EXPECT_FALSE(r->hasRun());
+    EXPECT_THROW(r->run(), std::logic_error);   // a report serves one run
 }
