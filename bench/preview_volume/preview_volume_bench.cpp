@@ -5,7 +5,10 @@
 // Prints the time to the first page, the peak memory (the process's high
 // water mark) and the memory the process holds once the preview is closed.
 //
-//   kelvora_bench_preview_volume DATABASE
+//   kelvora_bench_preview_volume DATABASE [PNG-PREFIX]
+//
+// With PNG-PREFIX the preview is also grabbed at its first page, fitted to
+// the page width and at 400 %, as PREFIX-width.png and PREFIX-400.png.
 #include "platform/report/preview_window.h"
 #include "platform/ui/user_messages.h"
 #include "query/output_run.h"
@@ -83,9 +86,15 @@ int main(int argc, char** argv)
         if (!preview || preview->pages().paintedPageCount() == 0) return;
         firstPage = std::chrono::duration<double>(Clock::now() - start).count();
         shownMb = statusMegabytes("VmRSS");
-        pages = preview->pages().currentPageIndex() + 1;
-        pages = preview->findChild<QSpinBox*>() ? preview->findChild<QSpinBox*>()->maximum() : pages;
+        pages = preview->findChild<QSpinBox*>()->maximum();
         poll.stop();
+        if (argc > 2) {
+            preview->resize(1600, 1000);
+            preview->pages().setFit(kelvora::report::PagesView::Fit::PageWidth);
+            preview->grab().save(QString::fromLocal8Bit(argv[2]) + "-width.png");
+            preview->pages().setZoom(4.0);
+            preview->grab().save(QString::fromLocal8Bit(argv[2]) + "-400.png");
+        }
         preview->close();
     });
     poll.start();
