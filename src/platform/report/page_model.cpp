@@ -10,6 +10,7 @@ namespace kelvora::report {
 namespace {
 
 constexpr std::size_t kChunkChars = 1 << 20;
+constexpr std::size_t kRecentTexts = 1 << 18;   // a power of two
 
 }  // namespace
 
@@ -30,8 +31,13 @@ std::uint32_t ItemTables::addName(const QString& name)
 
 std::uint32_t ItemTables::addText(QStringView text)
 {
-    const auto it = textIds_.constFind(text);
-    if (it != textIds_.constEnd()) return it.value();
+    if (recentTexts_.empty()) recentTexts_.assign(kRecentTexts, 0);
+    // Two places per hash, so two texts of one place both stay found.
+    const std::size_t place = qHash(text) & (kRecentTexts - 1);
+    for (std::size_t p : {place, place ^ 1}) {
+        const std::uint32_t held = recentTexts_[p];
+        if (held != 0 && texts_[held - 1] == text) return held - 1;
+    }
     const auto length = static_cast<std::size_t>(text.size());
     if (chunks_.empty() || chunkUsed_ + length > kChunkChars) {
         chunks_.push_back(std::make_unique<char16_t[]>(std::max(kChunkChars, length)));
@@ -43,7 +49,9 @@ std::uint32_t ItemTables::addText(QStringView text)
     const QStringView kept(at, static_cast<qsizetype>(length));
     const auto id = static_cast<std::uint32_t>(texts_.size());
     texts_.push_back(kept);
-    textIds_.insert(kept, id);
+    // The newest text takes the first place; the one it held moves on.
+    recentTexts_[place ^ 1] = recentTexts_[place];
+    recentTexts_[place] = id + 1;
     return id;
 }
 
@@ -67,7 +75,7 @@ std::uint32_t ItemTables::addClip(const TwipRect& clip)
 
 void ItemTables::finish()
 {
-    textIds_ = {};
+    recentTexts_ = {};
     texts_.shrink_to_fit();
     clips_.shrink_to_fit();
 }
