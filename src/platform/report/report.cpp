@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/report/heap_use.h"
 #include "platform/report/report_runner.h"
 #include "platform/report/run_progress.h"
 
@@ -134,6 +135,7 @@ const PageModel& Report::run(TwipSize portraitPaper)
     if (running_) throw std::logic_error("report " + utf8(name_) + " is already running");
     running_ = true;
     try {
+        keepFreedMemory();
         RunProgress progress;
         PageModel model = ReportRunner::runPaged(*this, portraitPaper, [&progress](int pages) { progress.pageStarted(pages); });
         model_ = std::move(model);

@@ -1,5 +1,6 @@
 #include "platform/report/report_output.h"
 
+#include "platform/report/heap_use.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
@@ -12,10 +13,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace kelvora::report {
 
 namespace {
@@ -27,15 +24,6 @@ TwipSize portraitTwips(const QPageSize& size)
     const int a = qRound(points.width() * kTwipsPerPoint);
     const int b = qRound(points.height() * kTwipsPerPoint);
     return {std::min(a, b), std::max(a, b)};
-}
-
-// Hands the heap's free pages back to the system: a large run leaves
-// gigabytes freed but held by the allocator otherwise.
-void returnFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace
