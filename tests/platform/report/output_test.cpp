@@ -7,6 +7,8 @@
 #include "report_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -18,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +210,30 @@ TEST(ReportOutput, PreviewPaintsOnlyThePagesInViewAndMovesAndZooms)
     view.showPage(9);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.currentPageIndex(), 9);
+    // A zoom typed into the toolbar's box.
+    auto* zoom = window.findChild<QComboBox*>();
+    ASSERT_NE(zoom, nullptr);
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), "250");
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    EXPECT_NEAR(view.zoom(), 2.5, 1e-9);
+    EXPECT_EQ(view.currentPageIndex(), 9);
+    // Zoomed far in, the part in view is painted without a whole-page image.
+    view.setZoom(8);
+    view.showPage(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentPageIndex(), 20);
+    // The page's text lies an inch in from its corner: bring it into view.
+    view.horizontalScrollBar()->setValue(600);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 650);
+    QCoreApplication::processEvents();
+    const QImage shown = view.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 100);
+    window.grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview_800.png");
     EXPECT_LE(view.paintedPageCount(), 12);
     window.grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview_page10.png");
 }
