@@ -32,11 +32,17 @@ std::uint32_t ItemTables::addName(const QString& name)
 std::uint32_t ItemTables::addText(QStringView text)
 {
     if (recentTexts_.empty()) recentTexts_.assign(kRecentTexts, 0);
-    // Two places per hash, so two texts of one place both stay found.
-    const std::size_t place = qHash(text) & (kRecentTexts - 1);
+    // Two places per hash, so two texts of one place both stay found; the
+    // hash kept beside the id spares reading the texts that differ.
+    const std::size_t hash = qHash(text);
+    const std::size_t place = hash & (kRecentTexts - 1);
+    const std::uint64_t tag = std::uint64_t(std::uint32_t(hash)) << 32;
     for (std::size_t p : {place, place ^ 1}) {
-        const std::uint32_t held = recentTexts_[p];
-        if (held != 0 && texts_[held - 1] == text) return held - 1;
+        const std::uint64_t held = recentTexts_[p];
+        if (held != 0 && (held & ~std::uint64_t(0xFFFFFFFF)) == tag) {
+            const auto id = std::uint32_t(held) - 1;
+            if (texts_[id] == text) return id;
+        }
     }
     const auto length = static_cast<std::size_t>(text.size());
     if (chunks_.empty() || chunkUsed_ + length > kChunkChars) {
@@ -51,7 +57,7 @@ std::uint32_t ItemTables::addText(QStringView text)
     texts_.push_back(kept);
     // The newest text takes the first place; the one it held moves on.
     recentTexts_[place ^ 1] = recentTexts_[place];
-    recentTexts_[place] = id + 1;
+    recentTexts_[place] = tag | (id + 1);
     return id;
 }
 

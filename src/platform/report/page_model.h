@@ -56,7 +56,7 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> chunks_;   // the characters of the texts, each text once
     std::size_t chunkUsed_ = 0;
     std::vector<QStringView> texts_;
-    std::vector<std::uint32_t> recentTexts_;   // by hash: a text id + 1, 0 for none
+    std::vector<std::uint64_t> recentTexts_;   // by hash: the text's hash above its id + 1, 0 for none
     std::vector<TextStyle> styles_;
     QHash<QString, std::vector<std::uint32_t>> styleIds_;   // by family
     std::vector<TwipRect> clips_;

@@ -8,7 +8,7 @@ namespace kelvora::report {
 namespace {
 
 int delayMs = 2000;
-constexpr qint64 kRefreshMs = 100;
+int refreshMs = 100;
 
 }  // namespace
 
@@ -16,7 +16,11 @@ RunProgress::RunProgress() { clock_.start(); }
 
 RunProgress::~RunProgress() = default;
 
-void RunProgress::setDelay(int milliseconds) { delayMs = milliseconds; }
+void RunProgress::setDelay(int showAfter, int refreshEvery)
+{
+    delayMs = showAfter;
+    refreshMs = refreshEvery;
+}
 
 QString RunProgress::text(int pages)
 {
@@ -39,9 +43,9 @@ void RunProgress::pageStarted(int pages)
         dialog_->setMinimumWidth(360);
         dialog_->show();
     }
-    dialog_->setLabelText(text(pages));
-    if (shownAt_ >= 0 && now - shownAt_ < kRefreshMs) return;
+    if (shownAt_ >= 0 && now - shownAt_ < refreshMs) return;
     shownAt_ = now;
+    dialog_->setLabelText(text(pages));
     // Let the window paint; what the user types waits for the run's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -21,8 +21,9 @@ public:
     // A page has begun; `pages` are laid out or begun so far.
     void pageStarted(int pages);
 
-    // The wait before the window shows, in milliseconds (2000; tests shorten it).
-    static void setDelay(int milliseconds);
+    // The wait before the window shows and between two refreshes of its
+    // count, in milliseconds (2000 and 100; tests shorten them).
+    static void setDelay(int showAfter, int refreshEvery = 100);
     static QString text(int pages);
 
 private:

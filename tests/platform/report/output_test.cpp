@@ -332,7 +332,7 @@ TEST(ReportOutput, CancellingThePrintDialogEndsQuietlyWithoutARun)
 
 TEST(ReportOutput, ALongLayoutShowsItsPageCountWithoutACancel)
 {
-    RunProgress::setDelay(0);
+    RunProgress::setDelay(0, 0);
     auto r = reportOfPages(30);
     QStringList seen;
     bool cancellable = true;
@@ -343,7 +343,7 @@ TEST(ReportOutput, ALongLayoutShowsItsPageCountWithoutACancel)
         }
     };
     r->run();
-    RunProgress::setDelay(2000);
+    RunProgress::setDelay(2000, 100);
     // The last row is formatted on page 29, before it moves on to page 30.
     ASSERT_EQ(seen.size(), 30);
     EXPECT_EQ(seen.front(), RunProgress::text(1));
