@@ -9,8 +9,8 @@
 //
 // A run of many thousand pages holds millions of text items, so an item is
 // small: its box, and the numbers of its control's name, its text, its
-// style and its clip in the model's item tables, where each distinct name,
-// text, style and clip is kept once.
+// style and its clip in the model's item tables, which keep each name and
+// style once and a text that recurs once (ItemTables).
 #include "platform/report/style.h"
 #include "platform/report/twips.h"
 
