@@ -69,14 +69,15 @@ void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
     if (reportChoice == choice::SameProduct) refillSameProductTable(connection, c, settings);
 
     const SqlText check = checkStatement(reportChoice, c, settings);
-    const db::Recordset rows = connection.query(check.text, check.params);
-    if (rows.recordCount() == 0) {
+    std::optional<db::Recordset> rows = connection.query(check.text, check.params);
+    if (rows->recordCount() == 0) {
         connection.close();
         wait.reset();
         messages.show(q(kNoDataMessage), ui::MessageIcon::Exclamation, QStringLiteral("訊息"));
         return;
     }
-    if (reportChoice == choice::CostList1) refillVendorTotalsTable(connection, rows, settings.WorkstationId);
+    if (reportChoice == choice::CostList1) refillVendorTotalsTable(connection, *rows, settings.WorkstationId);
+    rows.reset();   // the check's rows are closed before the output opens
 
     settings.CompanyName = readCompanyName(connection);
     connection.close();

@@ -65,7 +65,8 @@ private:
 };
 
 // What labels and text boxes share: font, colour, alignment, word wrap
-// (always clipped to the box: text boxes do not grow) and a border.
+// (always clipped to the box: text boxes do not grow; a label's caption
+// never wraps) and a border.
 class TextControl : public Control {
 public:
     const FontSpec& font() const { return font_; }

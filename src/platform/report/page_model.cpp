@@ -10,6 +10,7 @@ namespace kelvora::report {
 namespace {
 
 constexpr std::size_t kChunkChars = 1 << 20;
+constexpr std::size_t kRecentTexts = 1 << 18;   // a power of two
 
 }  // namespace
 
@@ -30,8 +31,19 @@ std::uint32_t ItemTables::addName(const QString& name)
 
 std::uint32_t ItemTables::addText(QStringView text)
 {
-    const auto it = textIds_.constFind(text);
-    if (it != textIds_.constEnd()) return it.value();
+    if (recentTexts_.empty()) recentTexts_.assign(kRecentTexts, 0);
+    // Two places per hash, so two texts of one place both stay found; the
+    // hash kept beside the id spares reading the texts that differ.
+    const std::size_t hash = qHash(text);
+    const std::size_t place = hash & (kRecentTexts - 1);
+    const std::uint64_t tag = std::uint64_t(std::uint32_t(hash)) << 32;
+    for (std::size_t p : {place, place ^ 1}) {
+        const std::uint64_t held = recentTexts_[p];
+        if (held != 0 && (held & ~std::uint64_t(0xFFFFFFFF)) == tag) {
+            const auto id = std::uint32_t(held) - 1;
+            if (texts_[id] == text) return id;
+        }
+    }
     const auto length = static_cast<std::size_t>(text.size());
     if (chunks_.empty() || chunkUsed_ + length > kChunkChars) {
         chunks_.push_back(std::make_unique<char16_t[]>(std::max(kChunkChars, length)));
@@ -43,7 +55,9 @@ std::uint32_t ItemTables::addText(QStringView text)
     const QStringView kept(at, static_cast<qsizetype>(length));
     const auto id = static_cast<std::uint32_t>(texts_.size());
     texts_.push_back(kept);
-    textIds_.insert(kept, id);
+    // The newest text takes the first place; the one it held moves on.
+    recentTexts_[place ^ 1] = recentTexts_[place];
+    recentTexts_[place] = tag | (id + 1);
     return id;
 }
 
@@ -67,7 +81,7 @@ std::uint32_t ItemTables::addClip(const TwipRect& clip)
 
 void ItemTables::finish()
 {
-    textIds_ = {};
+    recentTexts_ = {};
     texts_.shrink_to_fit();
     clips_.shrink_to_fit();
 }

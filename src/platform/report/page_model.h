@@ -9,8 +9,8 @@
 //
 // A run of many thousand pages holds millions of text items, so an item is
 // small: its box, and the numbers of its control's name, its text, its
-// style and its clip in the model's item tables, where each distinct name,
-// text, style and clip is kept once.
+// style and its clip in the model's item tables, which keep each name and
+// style once and a text that recurs once (ItemTables).
 #include "platform/report/style.h"
 #include "platform/report/twips.h"
 
@@ -24,7 +24,12 @@
 
 namespace kelvora::report {
 
-// The distinct names, texts, styles and clips of a model's text items.
+// The names, texts, styles and clips of a model's text items. Names and
+// styles are kept once each. A text that recurs is kept once too: a new
+// text is looked up among the texts added lately (a table of a quarter of
+// a million places by the text's hash), so repeated captions, names and
+// amounts share their characters without a look-up table that grows with
+// the run.
 class ItemTables {
 public:
     ItemTables();
@@ -42,7 +47,7 @@ public:
     const TwipRect& clip(std::uint32_t id) const { return clips_[id]; }
     TwipRect& clip(std::uint32_t id) { return clips_[id]; }
 
-    // Drops what only adding needs (the look-up of texts already held).
+    // Drops what only adding needs (the look-up of recent texts).
     void finish();
 
 private:
@@ -51,7 +56,7 @@ private:
     std::vector<std::unique_ptr<char16_t[]>> chunks_;   // the characters of the texts, each text once
     std::size_t chunkUsed_ = 0;
     std::vector<QStringView> texts_;
-    QHash<QStringView, std::uint32_t> textIds_;
+    std::vector<std::uint64_t> recentTexts_;   // by hash: the text's hash above its id + 1, 0 for none
     std::vector<TextStyle> styles_;
     QHash<QString, std::vector<std::uint32_t>> styleIds_;   // by family
     std::vector<TwipRect> clips_;

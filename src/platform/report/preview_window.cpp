@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kGap = 16;                            // pixels around and between pages
 constexpr qsizetype kCacheBytes = 96 * 1024 * 1024; // page images kept for scrolling back
+constexpr qint64 kPageImageBytes = 24 * 1024 * 1024; // larger pages are painted straight into the view
 constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
 const int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
@@ -183,7 +184,20 @@ void PagesView::paintEvent(QPaintEvent* event)
     for (int i = first; i <= last; ++i) {
         const QRect rect(x, pageTop(i) - verticalScrollBar()->value(), page.width(), page.height());
         if (!rect.intersects(exposed)) continue;
-        painter.drawImage(rect.topLeft(), pageImage(i));
+        const qint64 imageBytes = qint64(page.width()) * page.height() * 4 * devicePixelRatioF() * devicePixelRatioF();
+        if (imageBytes <= kPageImageBytes) {
+            painter.drawImage(rect.topLeft(), pageImage(i));
+        } else {
+            // Zoomed far in: a whole page as an image would take too much
+            // memory, so the part in view is painted as it is shown.
+            painter.save();
+            painter.setClipRect(rect.intersected(exposed));
+            painter.fillRect(rect.intersected(exposed), Qt::white);
+            painter.translate(rect.topLeft());
+            paintPage(model_, i, painter, pixelsPerTwip());
+            painter.restore();
+            ++painted_;
+        }
         painter.setPen(Qt::black);
         painter.drawRect(rect.adjusted(-1, -1, 0, 0));
     }
@@ -229,12 +243,15 @@ PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidg
     for (int step : kZoomSteps) zoom_->addItem(QStringLiteral("%1%").arg(step));
     zoom_->setInsertPolicy(QComboBox::NoInsert);
     bar->addWidget(zoom_);
-    connect(zoom_, &QComboBox::textActivated, this, [this](const QString& text) {
+    auto zoomTo = [this](const QString& text) {
         bool ok = false;
         const double percent = QString(text).remove(u'%').trimmed().toDouble(&ok);
         if (ok && percent > 0) view_->setZoom(percent / 100);
+        view_->setFocus();
         showState();
-    });
+    };
+    connect(zoom_, &QComboBox::textActivated, this, zoomTo);
+    connect(zoom_->lineEdit(), &QLineEdit::returnPressed, this, [this, zoomTo] { zoomTo(zoom_->currentText()); });
     addAction(QStringLiteral("放大"), QKeySequence::ZoomIn, [this] { view_->setZoom(view_->zoom() * 1.25); });
     addAction(QStringLiteral("符合頁寬"), QKeySequence(), [this] { view_->setFit(PagesView::Fit::PageWidth); });
     addAction(QStringLiteral("整頁"), QKeySequence(), [this] { view_->setFit(PagesView::Fit::WholePage); });

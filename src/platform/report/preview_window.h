@@ -1,7 +1,8 @@
 #pragma once
 // The modal preview of a laid-out report: the pages one below the other in
 // a scrolled view, painted only where they come into view (and kept for a
-// while as images, within a bounded amount of memory), with the navigation,
+// while as images, within a bounded amount of memory; zoomed far in, only
+// the part in view is painted), with the navigation,
 // zoom, page-width and whole-page fits and the print button of a preview.
 // The model is not copied: it must outlive the window.
 #include "platform/report/page_model.h"

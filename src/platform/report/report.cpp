@@ -1,6 +1,8 @@
 #include "platform/report/report.h"
 
+#include "platform/report/heap_use.h"
 #include "platform/report/report_runner.h"
+#include "platform/report/run_progress.h"
 
 #include <stdexcept>
 
@@ -129,10 +131,13 @@ const PageModel& Report::run()
 const PageModel& Report::run(TwipSize portraitPaper)
 {
     if (model_) return *model_;
+    if (released_) throw std::logic_error("report " + utf8(name_) + " has run and released its pages");
     if (running_) throw std::logic_error("report " + utf8(name_) + " is already running");
     running_ = true;
     try {
-        PageModel model = ReportRunner::runPaged(*this, portraitPaper);
+        keepFreedMemory();
+        RunProgress progress;
+        PageModel model = ReportRunner::runPaged(*this, portraitPaper, [&progress](int pages) { progress.pageStarted(pages); });
         model_ = std::move(model);
     } catch (...) {
         running_ = false;
@@ -140,6 +145,13 @@ const PageModel& Report::run(TwipSize portraitPaper)
     }
     running_ = false;
     return *model_;
+}
+
+void Report::releaseRun()
+{
+    model_.reset();
+    rows_.reset();
+    released_ = true;
 }
 
 const PageModel& Report::pageModel() const

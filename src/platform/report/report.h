@@ -175,10 +175,14 @@ public:
     // Writes a PDF (A4 for a printer-paper report); throws on failure.
     void writePdf(const QString& path);
     // The modal preview, its own top-level window; returns when closed.
+    // The rows and the pages are released when it closes (the report has
+    // served its run), and their memory goes back to the system.
     void showPreview(QWidget* parent);
     // The print dialog, then the pages laid out for the chosen printer's
     // paper; false when the dialog is cancelled.
     bool print(QWidget* parent);
+    // Drops the pages and rows of the run; the report cannot run again.
+    void releaseRun();
 
 protected:
     virtual void initialize() { if (onInitialize) onInitialize(); }
@@ -205,6 +209,7 @@ private:
     std::optional<PageModel> model_;
     int currentPageNumber_ = 0;
     bool running_ = false;
+    bool released_ = false;
 };
 
 }  // namespace kelvora::report

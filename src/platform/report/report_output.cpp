@@ -1,5 +1,6 @@
 #include "platform/report/report_output.h"
 
+#include "platform/report/heap_use.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
@@ -112,6 +113,8 @@ void Report::showPreview(QWidget* parent)
 {
     const PageModel& model = hasRun() ? pageModel() : run(defaultPrinterPaper());
     report::showPreview(model, parent, name());
+    releaseRun();
+    returnFreedMemory();
 }
 
 bool Report::print(QWidget* parent)

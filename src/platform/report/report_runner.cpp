@@ -374,7 +374,8 @@ Block ReportRunner::layout(Section& section)
         case ControlKind::Label:
         case ControlKind::TextBox: {
             const auto& tc = static_cast<const TextControl&>(*c);
-            TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap()};
+            // A label's caption is one line: it never wraps onto a second.
+            TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap() && c->kind() != ControlKind::Label};
             if (style.font.family.isEmpty()) style.font.family = base.family;
             if (style.font.pointSize <= 0) style.font.pointSize = 10;
             const std::uint32_t text = c->kind() == ControlKind::Label

@@ -3,9 +3,12 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
+#include "platform/report/run_progress.h"
 #include "report_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -14,7 +17,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +210,30 @@ TEST(ReportOutput, PreviewPaintsOnlyThePagesInViewAndMovesAndZooms)
     view.showPage(9);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.currentPageIndex(), 9);
+    // A zoom typed into the toolbar's box.
+    auto* zoom = window.findChild<QComboBox*>();
+    ASSERT_NE(zoom, nullptr);
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), "250");
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    EXPECT_NEAR(view.zoom(), 2.5, 1e-9);
+    EXPECT_EQ(view.currentPageIndex(), 9);
+    // Zoomed far in, the part in view is painted without a whole-page image.
+    view.setZoom(8);
+    view.showPage(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.currentPageIndex(), 20);
+    // The page's text lies an inch in from its corner: bring it into view.
+    view.horizontalScrollBar()->setValue(600);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + 650);
+    QCoreApplication::processEvents();
+    const QImage shown = view.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 100);
+    window.grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview_800.png");
     EXPECT_LE(view.paintedPageCount(), 12);
     window.grab().save(QString(KELVORA_BINARY_DIR) + "/report_preview_page10.png");
 }
@@ -298,4 +328,38 @@ TEST(ReportOutput, CancellingThePrintDialogEndsQuietlyWithoutARun)
     EXPECT_FALSE(r->print(nullptr));
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(r->hasRun());
+}
+
+TEST(ReportOutput, ALongLayoutShowsItsPageCountWithoutACancel)
+{
+    RunProgress::setDelay(0, 0);
+    auto r = reportOfPages(30);
+    QStringList seen;
+    bool cancellable = true;
+    r->detail().onFormat = [&](const FormatInfo&) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            seen << progress->labelText();
+            cancellable = progress->findChild<QPushButton*>() != nullptr;
+        }
+    };
+    r->run();
+    RunProgress::setDelay(2000, 100);
+    // The last row is formatted on page 29, before it moves on to page 30.
+    ASSERT_EQ(seen.size(), 30);
+    EXPECT_EQ(seen.front(), RunProgress::text(1));
+    EXPECT_EQ(seen.back(), RunProgress::text(29));
+    EXPECT_EQ(RunProgress::text(30), QStringLiteral("報表製作中，已完成 30 頁，請稍候…"));
+    EXPECT_FALSE(cancellable);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);   // gone with the run
+}
+
+TEST(ReportOutput, AClosedPreviewReleasesItsPages)
+{
+    auto r = reportOfPages(3);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    r->showPreview(nullptr);
+    EXPECT_FALSE(r->hasRun());
+    EXPECT_THROW(r->run(), std::logic_error);   // a report serves one run
 }

@@ -49,6 +49,8 @@ const BoxCase kCases[] = {
     {"spaced caption, bold 12 pt", "客       戶:", {500, 100, 1200, 330}, 12, Align::Left, true, true, 1, 253},
     {"caption in a two-line box stays on one line", "印     件     名     稱", {500, 100, 1800, 500}, 10,
      Align::Center, true, false, 1, 211},
+    {"long caption in a two-line box, condensed", "印件名稱規格與加工說明印件名稱規格", {500, 100, 1800, 500}, 10,
+     Align::Left, true, false, 1, 211},
 };
 
 constexpr TwipSize kPaper{3000, 1000 + 3000};   // portrait, as run() takes it
@@ -61,7 +63,7 @@ std::unique_ptr<Report> reportOf(const BoxCase& c)
     r->detail().setHeight(kPaper.height);
     if (c.label) {
         Label& l = r->detail().addLabel("box", c.box, QString::fromUtf8(c.text)).setFont("新細明體", c.points);
-        l.setAlign(c.align).setBold(c.bold).setWordWrap(false);
+        l.setAlign(c.align).setBold(c.bold);
     } else {
         TextBox& t = r->detail().addTextBox("box", c.box).setFont("新細明體", c.points).setAlign(c.align);
         t.setText(QString::fromUtf8(c.text)).setBold(c.bold);

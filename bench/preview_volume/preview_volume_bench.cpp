@@ -1,0 +1,116 @@
+// Report choice 成本分析1 with 依業務跳頁 over a sample database, as the
+// 預覽列印 button runs it: the output run (criteria, cost repair, check,
+// refill of [Kelvora_tmp1], company name), the layout of rptKelvora and the
+// modal preview, up to its first page painted; then the preview is closed.
+// Prints the time to the first page, the peak memory (the process's high
+// water mark) and the memory the process holds once the preview is closed.
+//
+//   kelvora_bench_preview_volume DATABASE [PNG-PREFIX]
+//
+// With PNG-PREFIX the preview is also grabbed at its first page, fitted to
+// the page width and at 400 %, as PREFIX-width.png and PREFIX-400.png.
+#include "platform/report/preview_window.h"
+#include "platform/ui/user_messages.h"
+#include "query/output_run.h"
+#include "query/query_criteria.h"
+#include "reports/register_reports.h"
+#include "startup/shared_values.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Screen : public kelvora::query::QueryScreen {
+public:
+    kelvora::query::ScreenState s;
+    kelvora::query::ScreenState state() const override { return s; }
+    void formatYearBoxes() override {}
+    void focusYearFrom() override {}
+    QWidget* dialogParent() override { return nullptr; }
+};
+
+// "VmRSS" (held now) or "VmHWM" (the peak) of this process, in MB.
+double statusMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kelvora_bench_preview_volume DATABASE\n");
+        return 2;
+    }
+    namespace query = kelvora::query;
+    kelvora::ui::ScopedRecordedMessages messages;
+    auto& sv = kelvora::startup::shared();
+    sv.ConnectionString =
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + std::string(argv[1]) + ";Jet OLEDB:Database Password=";
+    sv.WorkstationId = "BENCH\\bench";
+    sv.CurrentUserName = sv.AdminUserName = "bench";
+    sv.CostRightsLoaded = true;
+    sv.ProfitPercentOption = "1";
+    kelvora::reports::registerReportOutputs();
+
+    Screen screen;
+    screen.s.reportChoice = query::choice::CostList1;
+    screen.s.pageBySalesperson = true;
+    query::criteria().OutputMode = query::Output::Preview;
+
+    const double startMb = statusMegabytes("VmRSS");
+    const auto start = Clock::now();
+    double firstPage = 0, shownMb = 0;
+    int pages = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<kelvora::report::PreviewWindow*>(QApplication::activeModalWidget());
+        if (!preview || preview->pages().paintedPageCount() == 0) return;
+        firstPage = std::chrono::duration<double>(Clock::now() - start).count();
+        shownMb = statusMegabytes("VmRSS");
+        pages = preview->findChild<QSpinBox*>()->maximum();
+        poll.stop();
+        if (argc > 2) {
+            preview->resize(1600, 1000);
+            preview->pages().setFit(kelvora::report::PagesView::Fit::PageWidth);
+            preview->grab().save(QString::fromLocal8Bit(argv[2]) + "-width.png");
+            preview->pages().setZoom(4.0);
+            preview->grab().save(QString::fromLocal8Bit(argv[2]) + "-400.png");
+        }
+        preview->close();
+    });
+    poll.start();
+    query::OutputRun().runSelectedReport(screen);
+    const double closedMb = statusMegabytes("VmRSS");
+    if (!messages.messages.empty()) {
+        std::fprintf(stderr, "run failed: %s\n%s\n", messages.messages.front().title.toUtf8().constData(),
+                     messages.messages.front().text.toUtf8().constData());
+        return 1;
+    }
+    std::printf("%d pages\n", pages);
+    std::printf("| figure | value |\n| --- | ---: |\n");
+    std::printf("| button to first page shown | %.1f s |\n", firstPage);
+    std::printf("| memory before the run | %.0f MB |\n", startMb);
+    std::printf("| memory while the first page is shown | %.0f MB |\n", shownMb);
+    std::printf("| peak memory | %.0f MB |\n", statusMegabytes("VmHWM"));
+    std::printf("| memory after the preview closed | %.0f MB |\n", closedMb);
+    return 0;
+}
