@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace kelvora::reports::layouts {
 namespace {
@@ -68,15 +69,30 @@ protected:
         registry.registerReport(layout, [this, make, beforeLayout](query::ReportMode m, QWidget* parent) {
             if (beforeLayout) beforeLayout();
             auto layout = make();
+            // A closed preview gives its pages back: keep what the test reads.
+            if (m == query::ReportMode::Preview) {
+                const report::PageModel& pages = layout->run();
+                for (const char* name : {"txt印前", "txt印前_S", "txtCUST"})
+                    shown[name] = pages.texts(QString::fromUtf8(name)).join(QLatin1Char('|')).toStdString();
+            }
             present(*layout, m, parent);
             report = std::move(layout);
         });
         report.reset();
+        shown.clear();
         modalAtMessage.clear();
         query::OutputRun().runSelectedReport(screen);
     }
 
+    // The texts of the previewed pages, by control name.
+    std::string all(const char* name) const
+    {
+        const auto found = shown.find(name);
+        return found == shown.end() ? std::string("(not previewed)") : found->second;
+    }
+
     std::vector<bool> modalAtMessage;
+    std::map<std::string, std::string> shown;
 };
 
 TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrintsWithoutCategoryAmounts)
@@ -113,7 +129,7 @@ TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrint
         EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
         EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
         EXPECT_TRUE(previewOpened);
-        ASSERT_TRUE(report && report->hasRun());
+        ASSERT_TRUE(shown.count("txt印前"));
         EXPECT_EQ(all("txt印前").find_first_not_of('|'), std::string::npos) << all("txt印前");
         EXPECT_EQ(all("txt印前_S"), "0");
         messages.messages.clear();
