@@ -44,14 +44,12 @@ query::RunCategoryCosts readTable3CategoryCosts(db::Connection& connection, cons
 void writeCategoryAmounts(sheet::Worksheet& excel, int row, const query::CategoryAmounts* amounts,
                           ExportState& state)
 {
-    excel.range(rowRangeAddress("H", "U", row)).clearContents();
+    sheet::Range cells = excel.range(rowRangeAddress("H", "U", row));
+    cells.clearContents();
+    cells.setNumberFormat(AmountFormat);
     if (!amounts) return;
-    for (int k = 0; k < query::kCostCategoryCount; ++k) {
-        if (!amounts->has(k)) continue;
-        const std::string cell = cellAddress(categoryColumn(k), row);
-        writeNumber(excel, cell, amounts->amount(k));
-        excel.range(cell).setNumberFormat(AmountFormat);
-    }
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        if (amounts->has(k)) writeNumber(excel, cellAddress(categoryColumn(k), row), amounts->amount(k));
     amounts->addTo(state.CategoryTotals);
 }
 
@@ -224,11 +222,9 @@ void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_
     const int f1 = state.FooterRows[1];
 
     writePlainText(excel, cellAddress("A", f0), "加工合計：");
-    for (int k = 0; k < query::kCostCategoryCount; ++k) {
-        const std::string cell = cellAddress(categoryColumn(k), f0);
-        writeNumber(excel, cell, state.CategoryTotals[static_cast<std::size_t>(k)]);
-        excel.range(cell).setNumberFormat(AmountFormat);
-    }
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        writeNumber(excel, cellAddress(categoryColumn(k), f0), state.CategoryTotals[static_cast<std::size_t>(k)]);
+    excel.range(rowRangeAddress("H", "U", f0)).setNumberFormat(AmountFormat);
     excel.range(rowRangeAddress("A", lastColumn, f0)).select();
     drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
 
