@@ -5,7 +5,7 @@
 // category amounts of the run, the run into the page model: everything the
 // modal preview needs before it paints its first page), and tables three
 // and three-one from 開始轉檔 to the saved workbook; and the category
-// amounts of a whole run read alone, once with one grouped statement and
+// amounts of a whole run read alone, once with one statement for the run and
 // once with one prepared statement per row.
 //
 //   kelvora_bench_category_costs DATABASE [RUNS]     default: 3 runs
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // The category amounts of the run alone: one grouped read against one
+    // The category amounts of the run alone: one read of the run against one
     // prepared statement per row, over the same keys.
     {
         kelvora::bench::setUpExportCriteria(database, query::choice::CostList2);
@@ -135,18 +135,18 @@ int main(int argc, char** argv)
                 source = std::make_unique<query::CustomerCategorySource>(connection, query::criteria(), sv);
             else
                 source = std::make_unique<query::WorkOrderCategorySource>(connection, clause);
-            Figures grouped, perRow;
+            Figures whole, perRow;
             for (int r = 0; r < runs; ++r) {
                 auto start = std::chrono::steady_clock::now();
                 query::RunCategoryCosts::read(*source, keys);
-                grouped.ms.push_back(millisecondsSince(start));
+                whole.ms.push_back(millisecondsSince(start));
                 start = std::chrono::steady_clock::now();
                 query::RunCategoryCosts::readRowByRow(*source, keys);
                 perRow.ms.push_back(millisecondsSince(start));
             }
             const char* what = customers ? "customers" : "work orders";
-            std::printf("| category amounts of the %s, one grouped read | %zu | | %.0f ms | %.0f ms |\n", what,
-                        keys.size(), grouped.best(), grouped.median());
+            std::printf("| category amounts of the %s, one read of the run | %zu | | %.0f ms | %.0f ms |\n", what,
+                        keys.size(), whole.best(), whole.median());
             std::printf("| the same, one prepared read per row | %zu | | %.0f ms | %.0f ms |\n", keys.size(),
                         perRow.best(), perRow.median());
             std::fflush(stdout);
