@@ -69,6 +69,10 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
         table.fill(context);
         SetupExcelPage(sheet);
         writeWorkbook(workbook, state.ExcelFilePath);
+        if (context.beforeSuccessMessage) {
+            wait.restore();
+            context.beforeSuccessMessage();
+        }
 
         ui::UserMessages::current().show(QString::fromUtf8(kSavedMessage) + q(state.ExcelFilePath),
                                          ui::MessageIcon::Exclamation, QString::fromUtf8(kSavedTitle));

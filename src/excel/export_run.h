@@ -28,6 +28,9 @@ struct ExportRunContext {
     db::Connection& connection;
     db::Recordset& records;
     ExportState& state;
+    // Run once the workbook is saved, before the success message (a table
+    // tells of what it could not read).
+    std::function<void()> beforeSuccessMessage = {};
 };
 
 // One table of the export: its error title, its selection and the routine

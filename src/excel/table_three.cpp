@@ -44,7 +44,7 @@ void Table3Writer::start()
     WriteTable3Header(excel_, state_);
 }
 
-void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordset& categoryRows)
+void Table3Writer::addWorkOrder(const db::Recordset& records, const query::CategoryAmounts* categoryAmounts)
 {
     using F = Table3Fields;
     if (!fields_.resolved()) fields_.resolve(records);
@@ -59,8 +59,8 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
     state_.ExportedCount += 1;
     const int r = pages_.currentRow();
     writeWorkOrderColumns(excel_, r, fields_, records, amounts);
-    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
-        writePlainText(excel_, cellAddress(categoryColumn(k), r), kCostCategories[k]);
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        writePlainText(excel_, cellAddress(categoryColumn(k), r), query::CostCategories[static_cast<std::size_t>(k)]);
     excel_.range(rowRangeAddress("H", "U", r)).select();
     AlignCenter(excel_);
 
@@ -77,7 +77,7 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const db::Recordse
     else writeTextCell(excel_, cellAddress("G", r2), "(" + unitPriceText(amounts.amount, amounts.qty) + ")");
     excel_.range(cellAddress("G", r2)).select();
     AlignRight(excel_);
-    writeCategoryAmounts(excel_, r2, categoryAmounts(categoryRows), state_);
+    writeCategoryAmounts(excel_, r2, categoryAmounts, state_);
     addToTotals(state_, amounts);
 
     excel_.range(rowRangeAddress("H", "U", r2)).select();

@@ -42,7 +42,7 @@ public:
     void start();
     // The current record of `records` on the next two rows (a new page first
     // when this one is full), with its category rows (PO, KIND, 金額).
-    void addWorkOrder(const db::Recordset& records, const db::Recordset& categoryRows);
+    void addWorkOrder(const db::Recordset& records, const query::CategoryAmounts* categoryAmounts);
     // The two total rows after the last work order.
     void finish();
 

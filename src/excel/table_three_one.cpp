@@ -24,8 +24,8 @@ void WriteTable3_1Header(sheet::Worksheet& excel, ExportState& state)
     writeTable3CaptionRowStart(excel, state, LastColumn);
 
     const int h2 = state.HeaderRows[2];
-    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
-        writePlainText(excel, cellAddress(categoryColumn(k), h2), kCostCategories[k]);
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        writePlainText(excel, cellAddress(categoryColumn(k), h2), query::CostCategories[static_cast<std::size_t>(k)]);
     excel.range(rowRangeAddress("V", "W", h2)).select();
     MergeCenter(excel);
     writePlainText(excel, cellAddress("V", h2), "產品編號");
@@ -50,7 +50,7 @@ void Table3_1Writer::start()
     WriteTable3_1Header(excel_, state_);
 }
 
-void Table3_1Writer::addWorkOrder(const db::Recordset& records, const db::Recordset& categoryRows)
+void Table3_1Writer::addWorkOrder(const db::Recordset& records, const query::CategoryAmounts* categoryAmounts)
 {
     using F = Table3Fields;
     if (!fields_.resolved()) fields_.resolve(records);
@@ -61,7 +61,7 @@ void Table3_1Writer::addWorkOrder(const db::Recordset& records, const db::Record
     const WorkOrderAmounts amounts = fields_.amounts(records);
 
     writeWorkOrderColumns(excel_, r, fields_, records, amounts);
-    writeCategoryAmounts(excel_, r, categoryAmounts(categoryRows), state_);
+    writeCategoryAmounts(excel_, r, categoryAmounts, state_);
     excel_.range(rowRangeAddress("H", "U", r)).select();
     AlignRight(excel_);
 

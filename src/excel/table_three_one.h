@@ -39,7 +39,7 @@ public:
     void start();
     // The current record of `records` on the next row (a new page first when
     // this one is full), with its category rows (PO, KIND, 金額).
-    void addWorkOrder(const db::Recordset& records, const db::Recordset& categoryRows);
+    void addWorkOrder(const db::Recordset& records, const query::CategoryAmounts* categoryAmounts);
     void finish();
 
     LogicalPages& pages() { return pages_; }

@@ -11,25 +11,8 @@ namespace kelvora::excel {
 
 namespace {
 
-constexpr const char* AmountMask = "###,###,##0";
-
-// The work-order number is bound as a parameter; purchases never count
-// under a category.
-constexpr const char* CategoryStatement =
-    "select PO, KIND, sum(val([SUM])) as 金額 "
-    "from [VENDERAC] "
-    "where PO = ? and "
-    "KIND <> '採 購' "
-    "group by PO, KIND "
-    "order by PO ";
-
-int categoryIndex(std::string_view kind)
-{
-    const std::string trimmed = values::trimBlanks(kind);
-    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
-        if (trimmed == kCostCategories[k]) return k;
-    return -1;
-}
+// Category amounts and their totals: number cells shown in whole units.
+constexpr const char* AmountFormat = "#,##0";
 
 std::string columnLetters(int column)
 {
@@ -48,37 +31,26 @@ std::string categoryColumn(int k) { return columnLetters(8 + k); }
 
 query::SqlText Table3Selection() { return WorkOrderSelection(" order by PO "); }
 
-CategoryCostQuery::CategoryCostQuery(db::Connection& connection) : statement_(connection.prepare(CategoryStatement))
+query::RunCategoryCosts readTable3CategoryCosts(db::Connection& connection, const db::Recordset& records)
 {
+    std::vector<db::Value> keys;
+    const int po = records.fieldIndex("PO");
+    for (int row = 0; row < records.recordCount(); ++row) keys.push_back(records.at(row, po));
+    const std::unique_ptr<query::CategorySource> source = query::installedCategorySource(
+        std::make_unique<query::WorkOrderCategorySource>(connection, WorkOrderCriteria()));
+    return query::RunCategoryCosts::read(*source, keys);
 }
 
-db::Recordset CategoryCostQuery::rowsFor(std::string_view po) { return statement_.query({std::string(po)}); }
-
-const char* CategoryCostQuery::statementText() { return CategoryStatement; }
-
-CategoryAmounts categoryAmounts(const db::Recordset& categoryRows)
+void writeCategoryAmounts(sheet::Worksheet& excel, int row, const query::CategoryAmounts* amounts,
+                          ExportState& state)
 {
-    CategoryAmounts amounts;
-    const int kind = categoryRows.fieldIndex("KIND");
-    const int amount = categoryRows.fieldIndex("金額");
-    for (int r = 0; r < categoryRows.recordCount(); ++r) {
-        const int k = categoryIndex(categoryRows.at(r, kind).toText());
-        if (k < 0) continue;
-        const double value = categoryRows.at(r, amount).toNumber();
-        amounts.cells[k] = value;
-        amounts.sums[k] += value;
-    }
-    return amounts;
-}
-
-void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state)
-{
-    excel.range(rowRangeAddress("H", "U", row)).clearContents();
-    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k) {
-        if (amounts.cells[k])
-            writePlainText(excel, cellAddress(categoryColumn(k), row), values::formatNumber(*amounts.cells[k], AmountMask));
-        state.CategoryTotals[k] += amounts.sums[k];
-    }
+    sheet::Range cells = excel.range(rowRangeAddress("H", "U", row));
+    cells.clearContents();
+    cells.setNumberFormat(AmountFormat);
+    if (!amounts) return;
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        if (amounts->has(k)) writeNumber(excel, cellAddress(categoryColumn(k), row), amounts->amount(k));
+    amounts->addTo(state.CategoryTotals);
 }
 
 void setTable3ColumnWidths(sheet::Worksheet& excel)
@@ -196,6 +168,11 @@ void Table3Fields::resolve(const db::Recordset& records)
     resolved_ = true;
 }
 
+const db::Value& Table3Fields::value(const db::Recordset& records, Field field) const
+{
+    return records.field(index_[field]);
+}
+
 std::string Table3Fields::text(const db::Recordset& records, Field field) const
 {
     return values::trimBlanks(records.field(index_[field]).toText());
@@ -245,9 +222,9 @@ void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_
     const int f1 = state.FooterRows[1];
 
     writePlainText(excel, cellAddress("A", f0), "加工合計：");
-    for (int k = 0; k < static_cast<int>(kCostCategories.size()); ++k)
-        writePlainText(excel, cellAddress(categoryColumn(k), f0),
-                       values::formatNumber(state.CategoryTotals[k], AmountMask));
+    for (int k = 0; k < query::kCostCategoryCount; ++k)
+        writeNumber(excel, cellAddress(categoryColumn(k), f0), state.CategoryTotals[static_cast<std::size_t>(k)]);
+    excel.range(rowRangeAddress("H", "U", f0)).setNumberFormat(AmountFormat);
     excel.range(rowRangeAddress("A", lastColumn, f0)).select();
     drawSelectionEdge(excel, sheet::BorderEdge::Bottom, sheet::BorderWeight::Thin);
 

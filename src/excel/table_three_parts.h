@@ -12,6 +12,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/worksheet.h"
+#include "query/category_costs.h"
+#include "query/cost_categories.h"
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
@@ -26,48 +28,25 @@ namespace kelvora::excel {
 inline constexpr int kTable3LinesPerPage = 28;
 inline constexpr int kTable3HeaderRows = 3;
 
-// The cost categories in column order, H to U: two characters with one
-// blank between them.
-inline constexpr std::array<const char*, 14> kCostCategories{
-    "印 前", "製 版", "紙 品", "印 刷", "上 光", "裱 紙", "軋 工",
-    "糊 工", "裁 摺", "裝 訂", "刀 模", "燙 金", "運 送", "其 它"};
-// The sheet column of category k (0 to 13): "H" to "U".
+// The sheet column of category k (0 to 13, in query::CostCategories
+// order): "H" to "U".
 std::string categoryColumn(int k);
 
 // "select * from [Kelvora] <criteria clause> order by PO ", over the shared
 // query criteria and settings.
 query::SqlText Table3Selection();
 
-// The payable cost of one work order by category, read from VENDERAC with
-// purchases ("採 購") left out. The statement is prepared once for the run
-// and bound again for each work order.
-class CategoryCostQuery {
-public:
-    explicit CategoryCostQuery(db::Connection& connection);
-    // The query's rows for the work order (PO, KIND, 金額).
-    db::Recordset rowsFor(std::string_view po);
+// The category amounts of the run's work orders (`records`, by their PO as
+// read), read with one grouped statement on the run's connection, or row by
+// row when that fails.
+query::RunCategoryCosts readTable3CategoryCosts(db::Connection& connection, const db::Recordset& records);
 
-    static const char* statementText();
-
-private:
-    db::Statement statement_;
-};
-
-// The category amounts of one work order, from its category rows: a row
-// counts under the category its trimmed KIND equals exactly; other rows
-// are skipped. `cells` holds the amount shown under each category (the
-// later row when two rows fall under one category), `sums` what each
-// category adds to the table's totals (all of its rows).
-struct CategoryAmounts {
-    std::array<std::optional<double>, 14> cells{};
-    std::array<double, 14> sums{};
-};
-CategoryAmounts categoryAmounts(const db::Recordset& categoryRows);
-
-// Writes the category amounts into H to U of the row ("###,###,##0", as text
-// without the prefix) and adds them to state.CategoryTotals. H to U are
-// emptied first.
-void writeCategoryAmounts(sheet::Worksheet& excel, int row, const CategoryAmounts& amounts, ExportState& state);
+// Writes the category amounts of a work order into H to U of the row, each
+// category with payables as a number cell of their sum shown "#,##0", and
+// adds them to state.CategoryTotals. H to U are emptied first; they stay
+// empty for a work order whose amounts could not be read (nullptr).
+void writeCategoryAmounts(sheet::Worksheet& excel, int row, const query::CategoryAmounts* amounts,
+                          ExportState& state);
 
 // The widths of A to U: A 2, B and C 7, D to U 6.
 void setTable3ColumnWidths(sheet::Worksheet& excel);
@@ -138,9 +117,10 @@ public:
     // Throws DbError when the selection lacks one of them.
     void resolve(const db::Recordset& records);
     bool resolved() const { return resolved_; }
-    // The trimmed text of a field (a Null field as ""), and its numeric value
-    // (a Null field as 0).
+    // The trimmed text of a field (a Null field as ""), its numeric value
+    // (a Null field as 0), and its value as read.
     std::string text(const db::Recordset& records, Field field) const;
+    const db::Value& value(const db::Recordset& records, Field field) const;
     double number(const db::Recordset& records, Field field) const;
     WorkOrderAmounts amounts(const db::Recordset& records) const;
 
@@ -164,14 +144,15 @@ std::string unitPriceText(double amount, double quantity);
 void writeWorkOrderColumns(sheet::Worksheet& excel, int row, const Table3Fields& fields,
                            const db::Recordset& records, const WorkOrderAmounts& amounts);
 
-// The two total rows at state.FooterRows: the category totals on the first,
-// the count and the four sums on the second; then the totals and PageNo go
-// back to 0 (ExportedCount stays).
+// The two total rows at state.FooterRows: the category totals on the first
+// (number cells shown "#,##0"), the count and the four sums on the second;
+// then the totals and PageNo go back to 0 (ExportedCount stays).
 void writeTable3Footer(sheet::Worksheet& excel, ExportState& state, std::string_view lastColumn);
 
 // The table for the run frame, written by Writer (Table3Writer or
-// Table3_1Writer): one prepared category query for the run, rebound for
-// each work order in the order of the selection.
+// Table3_1Writer): the category amounts of the whole run read first, then
+// each work order in the order of the selection. Work orders whose amounts
+// could not be read are told under 印表錯誤 before the success message.
 template <class Writer>
 TableExport table3Export(const char* errorTitle)
 {
@@ -179,14 +160,17 @@ TableExport table3Export(const char* errorTitle)
     table.errorTitle = errorTitle;
     table.selection = [] { return Table3Selection(); };
     table.fill = [](ExportRunContext& run) {
-        CategoryCostQuery categories(run.connection);
+        const query::RunCategoryCosts categories = readTable3CategoryCosts(run.connection, run.records);
         Table3Fields fields;
         fields.resolve(run.records);
         Writer writer(run.sheet, run.state);
         writer.start();
         for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
-            writer.addWorkOrder(run.records, categories.rowsFor(fields.text(run.records, Table3Fields::Po)));
+            writer.addWorkOrder(run.records, categories.find(fields.value(run.records, Table3Fields::Po)));
         writer.finish();
+        run.beforeSuccessMessage = [failures = categories.failures()] {
+            query::showCategoryReadFailures(failures, query::CategoryRows::WorkOrders);
+        };
     };
     return table;
 }

@@ -2,14 +2,19 @@
 
 namespace kelvora::excel {
 
-query::SqlText WorkOrderSelection(std::string_view orderBy)
+query::SqlText WorkOrderCriteria()
 {
     query::ClauseOptions options;
     options.capitalCodeAnd = true;
+    return query::CriteriaClause(options);
+}
+
+query::SqlText WorkOrderSelection(std::string_view orderBy)
+{
     query::SqlText sql;
     sql += "select * ";
     sql += "from [Kelvora] ";
-    sql += query::CriteriaClause(options);
+    sql += WorkOrderCriteria();
     sql += orderBy;
     return sql;
 }

@@ -11,5 +11,7 @@ namespace kelvora::excel {
 
 // orderBy is the tail as the table writes it, such as " order by PO ".
 query::SqlText WorkOrderSelection(std::string_view orderBy);
+// The criteria clause of that selection alone.
+query::SqlText WorkOrderCriteria();
 
 }  // namespace kelvora::excel

@@ -11,12 +11,14 @@ namespace kelvora::query {
 
 namespace {
 
+// A work order's payables one by one, in the order of the index on PO; the
+// amounts are summed as they are read, so that the read of a whole run adds
+// the same payables in the same order (grouping the payables of a large
+// run in the database costs several times the reading).
 constexpr const char* kWorkOrderRowStatement =
-    "select PO, KIND, sum([SUM]) as 金額 "
+    "select PO, KIND, [SUM] as 金額 "
     "from [VENDERAC] "
-    "where PO = ? and KIND <> '採 購' "
-    "group by PO, KIND "
-    "order by PO ";
+    "where PO = ? and KIND <> '採 購' ";
 
 // The customer's work orders as the summary selects them: kind, period,
 // work-order range and own records, over the columns of [Kelvora].
@@ -71,13 +73,12 @@ WorkOrderCategorySource::WorkOrderCategorySource(db::Connection& connection, Sql
 
 db::Recordset WorkOrderCategorySource::readRun()
 {
-    SqlText sql{"select K.PO as ROWKEY, V.KIND as KIND, sum(V.[SUM]) as 金額 "
-                "from [VENDERAC] as V inner join (select PO from [Kelvora] ",
+    SqlText sql{"select V.PO as ROWKEY, V.KIND as KIND, V.[SUM] as 金額 "
+                "from [VENDERAC] as V "
+                "where V.PO in (select PO from [Kelvora] ",
                 {}};
     sql += selectionClause_;
-    sql += ") as K on V.PO = K.PO "
-           "where V.KIND <> '採 購' "
-           "group by K.PO, V.KIND ";
+    sql += ") and V.KIND <> '採 購' ";
     return connection_.query(sql.text, sql.params);
 }
 

@@ -3,14 +3,16 @@
 // work order of the cost list by category and of tables three and
 // three-one, or of each customer of the customer summary by category.
 //
-// One grouped statement reads the whole run. When it fails, the run is read
+// One statement reads the whole run: the payables of the run's work orders,
+// summed per work order and category as they are read, or the customers'
+// payables grouped per customer and kind. When it fails, the run is read
 // row by row with one prepared statement; a row whose read fails too is
 // counted, and the first cause kept, so that the output can tell the user
 // before it opens (its cells stay empty and add nothing to the totals).
 //
 // Keys are bound as read: a row's PO or CUST goes into the statement as the
 // row holds it, blanks included, and matches as the database compares it
-// (without case). The per-row statements and the grouped one select the
+// (without case). The per-row statements and the run's one select the
 // same payables, so both give the same amounts.
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -30,7 +32,7 @@
 
 namespace kelvora::query {
 
-// The payables of one work order by kind (PO, KIND, 金額), purchases left out.
+// The payables of one work order (PO, KIND, 金額), purchases left out.
 SqlText workOrderCategoryStatement(const db::Value& po);
 // The payables by kind (KIND, 金額) of one customer's work orders of the
 // selected kind, in the period and the work-order range, for a restricted
@@ -42,7 +44,8 @@ SqlText customerCategoryStatement(const db::Value& customer, const QueryCriteria
 class CategorySource {
 public:
     virtual ~CategorySource() = default;
-    // The whole run at once: rows of ROWKEY (the row's PO or CUST), KIND, 金額.
+    // The whole run at once: rows of ROWKEY (the row's PO or CUST), KIND, 金額,
+    // each row's amounts summed per category.
     virtual db::Recordset readRun() = 0;
     // One row of the run: rows of KIND and 金額.
     virtual db::Recordset readRow(const db::Value& key) = 0;
@@ -92,7 +95,7 @@ struct CategoryReadFailures {
 class RunCategoryCosts {
 public:
     // Reads the amounts of the rows with these keys (in the run's order):
-    // the grouped read, or row by row when it fails.
+    // the read of the whole run, or row by row when it fails.
     static RunCategoryCosts read(CategorySource& source, const std::vector<db::Value>& keys);
     // The same, always row by row.
     static RunCategoryCosts readRowByRow(CategorySource& source, const std::vector<db::Value>& keys);

@@ -1,5 +1,6 @@
 """Reads a saved workbook back with openpyxl and prints what the export
-tests check, as JSON: cell values, merges, fonts, alignment, borders,
+tests check, as JSON: cell values, their types and number formats,
+merges, fonts, alignment, borders,
 column widths, row heights and the page setup of the first sheet.
 
     python3 read_workbook.py WORKBOOK
@@ -20,6 +21,8 @@ def main(path):
                 continue
             cells[cell.coordinate] = {
                 "value": cell.value,
+                "type": cell.data_type,
+                "number_format": cell.number_format,
                 "font": [cell.font.name, cell.font.sz, bool(cell.font.b)],
                 "horizontal": cell.alignment.horizontal,
                 "vertical": cell.alignment.vertical,

@@ -1,10 +1,11 @@
 // Tables three and three-one through the run frame: the workbook saved and
 // read back by a spreadsheet reader, the table the company name chooses,
-// and a failing payables query that keeps the old workbook.
+// and payables that cannot be read.
 #include "excel/table_choice.h"
 #include "excel/saved_workbook.h"
 #include "excel/table_three_fixture.h"
 #include "platform/ui/user_messages.h"
+#include "support/failing_category_source.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -65,11 +66,22 @@ TEST_F(TableThreeRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     EXPECT_EQ(cell("C3").value(QStringLiteral("top")).toString(), QStringLiteral("medium"));
     EXPECT_EQ(cell("C3").value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
     EXPECT_EQ(value("B4").toString(), QStringLiteral("W0001"));
-    EXPECT_EQ(value("E4").toString(), QStringLiteral("100"));     // amounts stay texts
+    // The work order's amounts stay texts; the category amounts and their
+    // totals are numbers shown in whole units, summable in a spreadsheet.
+    auto expectCell = [&](const char* address, const char* type, const char* format) {
+        EXPECT_EQ(cell(address).value(QStringLiteral("type")).toString(), QString::fromLatin1(type)) << address;
+        EXPECT_EQ(cell(address).value(QStringLiteral("number_format")).toString(), QString::fromLatin1(format))
+            << address;
+    };
+    EXPECT_EQ(value("E4").toString(), QStringLiteral("100"));
+    expectCell("E4", "s", "General");
     EXPECT_EQ(value("K4").toString(), QStringLiteral("印 刷"));
     EXPECT_EQ(value("G5").toString(), QStringLiteral("(10)"));
-    EXPECT_EQ(value("H5").toString(), QStringLiteral("1,501"));
-    EXPECT_EQ(value("K5").toString(), QStringLiteral("60"));
+    expectCell("G5", "s", "General");
+    EXPECT_EQ(value("H5").toDouble(), 1500.5);
+    expectCell("H5", "n", "#,##0");
+    EXPECT_EQ(value("K5").toDouble(), 60);
+    expectCell("K5", "n", "#,##0");
     EXPECT_EQ(cell("K5").value(QStringLiteral("horizontal")).toString(), QStringLiteral("right"));
     EXPECT_EQ(cell("A5").value(QStringLiteral("bottom")).toString(), QStringLiteral("thin"));
     EXPECT_EQ(cell("B4").value(QStringLiteral("font")).toArray()[1].toDouble(), 10);
@@ -77,8 +89,12 @@ TEST_F(TableThreeRun, WritesTheWorkbookThatASpreadsheetReaderOpens)
     EXPECT_EQ(value("T30").toString(), QStringLiteral("頁       次：2"));
     EXPECT_EQ(value("B32").toString(), QStringLiteral("W0013"));
     EXPECT_EQ(value("A34").toString(), QStringLiteral("加工合計："));
-    EXPECT_EQ(value("H34").toString(), QStringLiteral("1,501"));
-    EXPECT_EQ(value("K34").toString(), QStringLiteral("780"));
+    EXPECT_EQ(value("H34").toDouble(), 1500.5);
+    expectCell("H34", "n", "#,##0");
+    EXPECT_EQ(value("K34").toDouble(), 780);
+    expectCell("I34", "n", "#,##0");
+    EXPECT_EQ(value("I34").toDouble(), 0);
+    expectCell("A34", "s", "General");
     EXPECT_EQ(value("A35").toString(), QStringLiteral("筆數： 13"));
     EXPECT_EQ(value("H35").toString(), QStringLiteral("總價合計： 1,300"));
     EXPECT_EQ(cell("A35").value(QStringLiteral("bottom")).toString(), QStringLiteral("medium"));
@@ -123,27 +139,49 @@ TEST_F(TableThreeRun, TheCompanyNameChoosesTableThreeOrThreeOne)
     }
 }
 
-TEST_F(TableThreeRun, AFailingPayablesQueryEndsTheRunWithTheTablesTitle)
+// Payables that cannot be read (the table gone) leave the category cells
+// empty; the workbook is written and the user is told under 印表錯誤
+// before the success message.
+TEST_F(TableThreeRun, UnreadablePayablesAreToldBeforeTheSuccessMessage)
 {
     data.addNumberedOrders(2);
     data.db.exec("drop table VENDERAC");
-    struct Case {
-        const char* company;
-        const char* title;
-    };
-    for (const Case& c : {Case{"宏遠印刷", "表三轉Excel錯誤"}, Case{"渥岑印刷", "表三之一轉Excel錯誤"}}) {
-        SCOPED_TRACE(c.company);
+    for (const char* company : {"宏遠印刷", "渥岑印刷"}) {
+        SCOPED_TRACE(company);
         messages.messages.clear();
         writeOldWorkbook();
-        startup::shared().CompanyName = c.company;
-        EXPECT_EQ(runChosenExport(state), ExportOutcome::Failed);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].title, QString::fromUtf8(c.title));
+        startup::shared().CompanyName = company;
+        EXPECT_EQ(runChosenExport(state), ExportOutcome::Written);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
         EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+        EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("有 2 張工單的分項成本無法讀取")));
         EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("VENDERAC"))) << messages.messages[0].text.toStdString();
         EXPECT_FALSE(messages.messages[0].text.contains(QString::fromLatin1(kelvora::test::TempDatabase::password())));
-        EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+        EXPECT_EQ(messages.messages[1].title, QStringLiteral("轉Excel成功"));
+        const QJsonObject cells = readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+        EXPECT_TRUE(cells.contains(QStringLiteral("B4")));
+        EXPECT_FALSE(cells.contains(QStringLiteral("K5")));   // no amount in the second row of the first work order
     }
+}
+
+// One work order among several whose amounts cannot be read.
+TEST_F(TableThreeRun, OneUnreadableWorkOrderIsCountedAndTheOthersKeepTheirAmounts)
+{
+    data.addNumberedOrders(3);
+    const kelvora::test::ScopedFailingCategoryReads failing({"W0002"});
+    EXPECT_EQ(ExportTable3(state), ExportOutcome::Written);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("有 1 張工單的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+    const QJsonObject cells = readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+    auto number = [&](const char* address) {
+        return cells.value(QString::fromLatin1(address)).toObject().value(QStringLiteral("value")).toDouble();
+    };
+    EXPECT_EQ(number("K5"), 60);
+    EXPECT_FALSE(cells.contains(QStringLiteral("K7")));
+    EXPECT_EQ(number("K9"), 60);
+    EXPECT_EQ(number("K10"), 120);   // the total of the work orders read
 }
 
 }  // namespace

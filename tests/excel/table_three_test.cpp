@@ -18,7 +18,9 @@ using sheet::CellValue;
 using sheet::HAlign;
 
 CellValue text(const char* t) { return CellValue::ofText(t, false); }
+CellValue text(std::string_view t) { return CellValue::ofText(std::string(t), false); }
 CellValue textCell(const char* t) { return CellValue::ofText(t, true); }
+const std::string_view category(int k) { return query::CostCategories[static_cast<std::size_t>(k)]; }
 
 class TableThree : public ::testing::Test {
 protected:
@@ -33,8 +35,8 @@ protected:
     void fill31() { data.fill(Table3_1Export(), ws, state); }
 
     // The two work orders most tests use, sorted W0001, W0002:
-    // W0001 a reprint with payables in three categories, one kind with
-    // blanks round it, one purchase and one kind spaced differently;
+    // W0001 a reprint with payables in three categories, kinds with
+    // blanks round them, one purchase and one kind spaced differently;
     // W0002 with an empty kind, an unknown customer, QTY 0, no cost and
     // only a purchase among its payables.
     void addTwoOrders()
@@ -42,6 +44,7 @@ protected:
         data.addOrder("W0001", "重印", "C1", "4", "1234", "1000", "P-01", "月曆");
         data.addPayable("W0001", "印 前", "100.4");
         data.addPayable("W0001", "印 前", "50");
+        data.addPayable("W0001", "印 前 ", "9.6");   // trims to 印 前: adds up in its cell
         data.addPayable("W0001", " 紙 品 ", "2300.5");
         data.addPayable("W0001", "運 送", "1234567");
         data.addPayable("W0001", "採 購", "999");
@@ -66,6 +69,12 @@ protected:
                 EXPECT_EQ(s.bottom.lineStyle, sheet::LineStyle::Continuous);
             }
         }
+    }
+    // A category amount or total: a number cell holding the amount, shown "#,##0".
+    void expectAmount(int row, int col, double amount)
+    {
+        EXPECT_EQ(ws.value(row, col), CellValue::ofNumber(amount)) << "row " << row << " column " << col;
+        EXPECT_EQ(ws.style(row, col).numberFormat, "#,##0") << "row " << row << " column " << col;
     }
     void expectAlignment(int row, int firstCol, int lastCol, HAlign align)
     {
@@ -148,7 +157,7 @@ TEST_F(TableThree, TwoRowsPerWorkOrderWithTheCategoryAmountsAndTheTotals)
     EXPECT_EQ(ws.value(4, 1), text("重"));
     const char* first[] = {"W0001", "客戶甲", "4", "1,234", "1,000", "234"};
     for (int col = 2; col <= 7; ++col) EXPECT_EQ(ws.value(4, col), textCell(first[col - 2])) << col;
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(4, 8 + k), text(kCostCategories[k]));
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(4, 8 + k), text(category(k)));
     expectAlignment(4, 4, 7, HAlign::Right);
     expectAlignment(4, 8, 21, HAlign::Center);
     expectEdges(4, 1, 21, std::nullopt, std::nullopt);
@@ -164,9 +173,9 @@ TEST_F(TableThree, TwoRowsPerWorkOrderWithTheCategoryAmountsAndTheTotals)
     EXPECT_EQ(ws.style(5, 7).horizontalAlignment, HAlign::Right);
     for (int k = 0; k < 14; ++k) {
         const int col = 8 + k;
-        if (col == 8) EXPECT_EQ(ws.value(5, col), text("150"));              // 印 前 100.4 + 50
-        else if (col == 10) EXPECT_EQ(ws.value(5, col), text("2,301"));      // " 紙 品 " 2300.5
-        else if (col == 20) EXPECT_EQ(ws.value(5, col), text("1,234,567"));  // 運 送
+        if (col == 8) expectAmount(5, col, 160);                // 印 前 100.4 + 50 + "印 前 " 9.6
+        else if (col == 10) expectAmount(5, col, 2300.5);       // " 紙 品 ", shown 2,301
+        else if (col == 20) expectAmount(5, col, 1234567);      // 運 送
         else EXPECT_TRUE(ws.value(5, col).isEmpty()) << col;
     }
     expectAlignment(5, 8, 21, HAlign::Right);
@@ -177,7 +186,7 @@ TEST_F(TableThree, TwoRowsPerWorkOrderWithTheCategoryAmountsAndTheTotals)
     EXPECT_TRUE(ws.value(6, 1).isEmpty());
     const char* second[] = {"W0002", "", "0", "500.25", "0", "0"};
     for (int col = 2; col <= 7; ++col) EXPECT_EQ(ws.value(6, col), textCell(second[col - 2])) << col;
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(6, 8 + k), text(kCostCategories[k]));
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(6, 8 + k), text(category(k)));
     EXPECT_EQ(ws.value(7, 1), text("產編:"));
     EXPECT_EQ(ws.value(7, 4), textCell(""));
     EXPECT_EQ(ws.value(7, 7), CellValue::ofNumber(0));
@@ -187,7 +196,7 @@ TEST_F(TableThree, TwoRowsPerWorkOrderWithTheCategoryAmountsAndTheTotals)
     // A quote in the work-order number reaches its payables.
     EXPECT_EQ(ws.value(8, 2), textCell("X'01"));
     EXPECT_EQ(ws.value(9, 7), textCell("(33.3333)"));
-    EXPECT_EQ(ws.value(9, 21), text("5"));
+    expectAmount(9, 21, 5);
 
     // The two total rows.
     EXPECT_EQ(state.FooterRows, (std::array<int, 2>{10, 11}));
@@ -195,8 +204,8 @@ TEST_F(TableThree, TwoRowsPerWorkOrderWithTheCategoryAmountsAndTheTotals)
     EXPECT_FALSE(ws.mergedAreaAt(10, 1).has_value());
     for (int k = 0; k < 14; ++k) {
         const int col = 8 + k;
-        const char* expected = col == 8 ? "150" : col == 10 ? "2,301" : col == 20 ? "1,234,567" : col == 21 ? "5" : "0";
-        EXPECT_EQ(ws.value(10, col), text(expected)) << col;
+        const double expected = col == 8 ? 160 : col == 10 ? 2300.5 : col == 20 ? 1234567 : col == 21 ? 5 : 0;
+        expectAmount(10, col, expected);
         EXPECT_EQ(ws.style(10, col).horizontalAlignment, HAlign::General) << col;
     }
     expectEdges(10, 1, 21, std::nullopt, BorderWeight::Thin);
@@ -239,7 +248,7 @@ TEST_F(TableThree, PageRuleTwelveWorkOrdersAPage)
 
         EXPECT_EQ(s.FooterRows, (std::array<int, 2>{c.footer, c.footer + 1}));
         EXPECT_EQ(sheet.value(c.footer + 1, 1).text, "筆數： " + std::to_string(c.orders));
-        EXPECT_EQ(sheet.value(c.footer, 11).text, values::formatNumber(60.0 * c.orders, "###,###,##0"));   // 印 刷 in K
+        EXPECT_EQ(sheet.value(c.footer, 11), CellValue::ofNumber(60.0 * c.orders));   // 印 刷 in K
         EXPECT_EQ(sheet.lastUsedRow(), c.footer + 1);
         for (int k = 1; k <= c.pages; ++k) {
             const int top = 28 * (k - 1) + 1;
@@ -309,26 +318,25 @@ TEST_F(TableThree, TextsOfTheTitleAndRangeRows)
     EXPECT_EQ(Table3Title(c, startup::shared()), "成本分析");
 }
 
-TEST_F(TableThree, CategoryRowsCountByTheirTrimmedKind)
+TEST_F(TableThree, CategoryRowsCountByTheirTrimmedKindAndAddUpInTheirCell)
 {
     db::Recordset rows({"PO", "KIND", "金額"}, {{"W1", "印 前", 10.0},
-                                                 {"W1", " 印 前 ", 5.0},   // same category, later: it stands
+                                                 {"W1", " 印 前 ", 5.0},   // same category: both add up
                                                  {"W1", "印  前", 7.0},    // other spacing: neither shown nor counted
                                                  {"W1", "印前", 7.0},
                                                  {"W1", "其 它", db::Value()},
                                                  {"W1", "採 購", 3.0}});
-    const CategoryAmounts amounts = categoryAmounts(rows);
-    EXPECT_EQ(amounts.cells[0], 5.0);
-    EXPECT_EQ(amounts.sums[0], 15.0);
-    EXPECT_EQ(amounts.cells[13], 0.0);   // a Null amount counts as 0 and is shown
-    for (int k = 1; k < 13; ++k) {
-        EXPECT_FALSE(amounts.cells[k].has_value()) << k;
-        EXPECT_EQ(amounts.sums[k], 0) << k;
-    }
+    query::CategoryAmounts amounts;
+    amounts.addRows(rows);
+    writeCategoryAmounts(ws, 5, &amounts, state);
+    expectAmount(5, 8, 15);
+    expectAmount(5, 21, 0);   // a Null amount counts as 0 and is shown
+    for (int col = 9; col < 21; ++col) EXPECT_TRUE(ws.value(5, col).isEmpty()) << col;
+    EXPECT_EQ(state.CategoryTotals[0], 15);
 
-    writeCategoryAmounts(ws, 5, amounts, state);
-    EXPECT_EQ(ws.value(5, 8), text("5"));
-    EXPECT_EQ(ws.value(5, 21), text("0"));
+    // Amounts that could not be read leave the cells empty and the totals as they were.
+    writeCategoryAmounts(ws, 6, nullptr, state);
+    for (int col = 8; col <= 21; ++col) EXPECT_TRUE(ws.value(6, col).isEmpty()) << col;
     EXPECT_EQ(state.CategoryTotals[0], 15);
 }
 
@@ -351,16 +359,16 @@ TEST_F(TableThree, APageBreakPastTheSheetsLastRowFailsClearly)
     // 1,048,575 but room for only one of its two rows, so neither is written.
     db::Recordset orders({"PO", "KIND", "SNAME", "QTY", "AMT1", "SUM", "利潤", "CODE", "DESC"},
                          {{"W1", "", "c", 1.0, 1.0, 1.0, 0.0, "P", "d"}});
-    const db::Recordset noPayables({"PO", "KIND", "金額"}, {});
+    const query::CategoryAmounts noPayables;
     Table3Writer writer(ws, state);
     writer.start();
     const int lastPageTop = 28 * 37448 + 1;
     state.HeaderRows = {lastPageTop, lastPageTop + 1, lastPageTop + 2, 0, 0};
     writer.pages().setPosition(lastPageTop + 24, 25);
-    writer.addWorkOrder(orders, noPayables);   // the page's 12th work order
+    writer.addWorkOrder(orders, &noPayables);   // the page's 12th work order
     EXPECT_EQ(ws.value(lastPageTop + 26, 1).text, "產編:P");
     try {
-        writer.addWorkOrder(orders, noPayables);
+        writer.addWorkOrder(orders, &noPayables);
         FAIL() << "wrote past the last row";
     } catch (const sheet::SheetError& e) {
         EXPECT_NE(e.description().find("1048576"), std::string::npos) << e.description();
@@ -378,7 +386,7 @@ TEST_F(TableThree, ThreeOneHasOneRowPerWorkOrderAndItsOwnColumns)
     expectTitleAndRange(1, 27, 23, 26, 1);   // A:AA, profit in W, page in Z:AA
     EXPECT_TRUE(ws.value(2, 17).isEmpty());
     EXPECT_TRUE(ws.value(2, 20).isEmpty());
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(3, 8 + k), text(kCostCategories[k]));
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(ws.value(3, 8 + k), text(category(k)));
     EXPECT_FALSE(ws.mergedAreaAt(3, 8).has_value());
     EXPECT_EQ(ws.value(3, 22), text("產品編號"));
     EXPECT_EQ(ws.mergedAreaAt(3, 22), (CellArea{3, 22, 3, 23}));
@@ -394,9 +402,9 @@ TEST_F(TableThree, ThreeOneHasOneRowPerWorkOrderAndItsOwnColumns)
     const char* first[] = {"W0001", "客戶甲", "4", "1,234", "1,000", "234"};
     for (int col = 2; col <= 7; ++col) EXPECT_EQ(ws.value(4, col), textCell(first[col - 2])) << col;
     for (int col = 8; col <= 21; ++col) {
-        if (col == 8) EXPECT_EQ(ws.value(4, col), text("150"));
-        else if (col == 10) EXPECT_EQ(ws.value(4, col), text("2,301"));
-        else if (col == 20) EXPECT_EQ(ws.value(4, col), text("1,234,567"));
+        if (col == 8) expectAmount(4, col, 160);
+        else if (col == 10) expectAmount(4, col, 2300.5);
+        else if (col == 20) expectAmount(4, col, 1234567);
         else EXPECT_TRUE(ws.value(4, col).isEmpty()) << col;
     }
     expectAlignment(4, 4, 21, HAlign::Right);
@@ -421,8 +429,8 @@ TEST_F(TableThree, ThreeOneHasOneRowPerWorkOrderAndItsOwnColumns)
     // Totals on rows 6 and 7, edges across A:AA.
     EXPECT_EQ(state.FooterRows, (std::array<int, 2>{6, 7}));
     EXPECT_EQ(ws.value(6, 1), text("加工合計："));
-    EXPECT_EQ(ws.value(6, 8), text("150"));
-    EXPECT_EQ(ws.value(6, 9), text("0"));
+    expectAmount(6, 8, 160);
+    expectAmount(6, 9, 0);
     expectEdges(6, 1, 27, std::nullopt, BorderWeight::Thin);
     EXPECT_EQ(ws.value(7, 1), text("筆數： 2"));
     EXPECT_EQ(ws.value(7, 8), text("總價合計： 1,734.25"));

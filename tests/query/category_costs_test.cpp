@@ -1,5 +1,5 @@
 // The cost categories and the category amounts of a run: the matching rule,
-// sums per row, the grouped read of a run against the read row by row (on
+// sums per row, the read of a whole run against the read row by row (on
 // small fixtures and over the sample print shop), keys bound as read, and
 // the rows whose amounts could not be read.
 #include "platform/db/connection.h"
@@ -105,19 +105,20 @@ protected:
     db::Connection connection;
 };
 
-// The grouped read and the read row by row give every row the same amounts.
+// The read of the whole run and the read row by row give every row the same
+// amounts, to the last bit.
 void expectSameAmounts(CategorySource& source, const std::vector<db::Value>& keys)
 {
-    const RunCategoryCosts grouped = RunCategoryCosts::read(source, keys);
+    const RunCategoryCosts whole = RunCategoryCosts::read(source, keys);
     const RunCategoryCosts perRow = RunCategoryCosts::readRowByRow(source, keys);
-    EXPECT_EQ(grouped.failures().count, 0) << grouped.failures().firstCause;
+    EXPECT_EQ(whole.failures().count, 0) << whole.failures().firstCause;
     EXPECT_EQ(perRow.failures().count, 0) << perRow.failures().firstCause;
     for (const db::Value& key : keys) {
-        ASSERT_NE(grouped.find(key), nullptr);
+        ASSERT_NE(whole.find(key), nullptr);
         ASSERT_NE(perRow.find(key), nullptr);
         for (int k = 0; k < kCostCategoryCount; ++k) {
-            EXPECT_EQ(grouped.find(key)->has(k), perRow.find(key)->has(k)) << key.toText() << " " << k;
-            EXPECT_DOUBLE_EQ(grouped.find(key)->amount(k), perRow.find(key)->amount(k)) << key.toText() << " " << k;
+            EXPECT_EQ(whole.find(key)->has(k), perRow.find(key)->has(k)) << key.toText() << " " << k;
+            EXPECT_EQ(whole.find(key)->amount(k), perRow.find(key)->amount(k)) << key.toText() << " " << k;
         }
     }
 }
@@ -198,7 +199,7 @@ TEST_F(CategoryCostsTest, ARestrictedUserCountsOnlyTheWorkOrdersTheUserMaySee)
     expectSameAmounts(source, k);
 }
 
-TEST_F(CategoryCostsTest, AFailedGroupedReadGoesRowByRowAndCountsTheRowsThatFail)
+TEST_F(CategoryCostsTest, AFailedReadOfTheRunGoesRowByRowAndCountsTheRowsThatFail)
 {
     for (const char* po : {"W1", "W2", "W3"}) {
         order(po, "C1");
@@ -216,7 +217,7 @@ TEST_F(CategoryCostsTest, AFailedGroupedReadGoesRowByRowAndCountsTheRowsThatFail
     EXPECT_EQ(some.find(db::Value("W2")), nullptr);
     EXPECT_EQ(some.find(db::Value("W3"))->amount(0), 10);
 
-    // A table that is gone: the grouped read and every row read fail.
+    // A table that is gone: the read of the run and every row read fail.
     db.exec("alter table VENDERAC rename to VENDERAC_OLD");
     const RunCategoryCosts none = RunCategoryCosts::read(real, k);
     EXPECT_EQ(none.failures().count, 3);
@@ -242,9 +243,9 @@ TEST(CategoryReadFailureMessageTest, NamesTheRowsThatFailedAndTheFirstCauseOnALi
 
 // Over the sample print shop (its payable kinds carry stray blanks now and
 // then), with every work order selected and with a work-order range: the
-// grouped reads give every work order and every customer the amounts of
+// reads of the run give every work order and every customer the amounts of
 // the reads row by row.
-TEST(CategoryCostsSample, TheGroupedReadsGiveEveryRowTheAmountsOfTheReadsRowByRow)
+TEST(CategoryCostsSample, TheReadsOfTheRunGiveEveryRowTheAmountsOfTheReadsRowByRow)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

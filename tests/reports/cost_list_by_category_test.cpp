@@ -105,6 +105,17 @@ TEST_F(CostListByCategoryTest, ACellShowsTheSumOfItsMatchingPayablesAndAColumnAd
     }
 }
 
+// A work-order number stored with blanks finds its payables.
+TEST_F(CostListByCategoryTest, AWorkOrderNumberWithBlanksIsBoundAsRead)
+{
+    order({.po = "W1 "});
+    payable("W1 ", "裝 訂", "45");
+    payable("W1", "裝 訂", "1");   // another work order's number
+    runList(true);
+    EXPECT_EQ(all("txt裝訂"), "45");
+    EXPECT_EQ(all("txt裝訂_S"), "45");
+}
+
 TEST_F(CostListByCategoryTest, CategoryColumnsOfTheWiderLayoutLie960TwipsFurtherRight)
 {
     order({.po = "W1"});

@@ -43,6 +43,7 @@ std::size_t CellStyleHash::operator()(const CellStyle& s) const {
     mixBorder(seed, s.top);
     mixBorder(seed, s.bottom);
     mixBorder(seed, s.right);
+    mix(seed, std::hash<std::string>{}(s.numberFormat));
     return seed;
 }
 

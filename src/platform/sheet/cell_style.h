@@ -1,5 +1,6 @@
 #pragma once
-// The format of a cell: font, alignment, wrapping and the four edges. A
+// The format of a cell: font, alignment, wrapping, the four edges and the
+// number format of a number cell ("#,##0"; empty: General). A
 // style is a plain value; the workbook interns each distinct one so that a
 // cell holds a small id and the saved file carries every style once.
 // Enumerators keep the spreadsheet's own numbers (xlCenter is -4108 ...),
@@ -47,6 +48,7 @@ struct CellStyle {
     bool addIndent = false;
     bool shrinkToFit = false;
     Border left, top, bottom, right;
+    std::string numberFormat;  // empty: General
 
     const Border& border(BorderEdge edge) const;
     Border& border(BorderEdge edge);

@@ -121,6 +121,16 @@ void Range::setShrinkToFit(bool on) {
     sheet_->applyStyle(area_, [on](CellStyle& s) { s.shrinkToFit = on; });
 }
 
+// ---- number format ----
+
+const std::string& Range::numberFormat() const { return style().numberFormat; }
+
+void Range::setNumberFormat(std::string_view format) {
+    if (!isUtf8(format) || format.size() > 255)
+        throw SheetError("a number format must be UTF-8 text of at most 255 characters");
+    sheet_->applyStyle(area_, [f = std::string(format)](CellStyle& s) { s.numberFormat = f; });
+}
+
 // ---- merging ----
 
 bool Range::mergeCells() const { return mergeArea().has_value(); }

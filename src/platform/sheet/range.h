@@ -105,6 +105,12 @@ public:
     std::optional<CellArea> mergeArea() const;
     void setMergeCells(bool merge);
 
+    // The number format of the range's cells, as the spreadsheet writes it
+    // ("#,##0"); the empty text is General. Throws SheetError for a format
+    // over 255 characters or one that is not UTF-8 text.
+    const std::string& numberFormat() const;
+    void setNumberFormat(std::string_view format);
+
     RangeFont font() const { return RangeFont(sheet_, area_); }
     RangeBorder borders(BorderEdge edge) const { return RangeBorder(sheet_, area_, edge); }
 

@@ -74,6 +74,7 @@ private:
         if (s.top.isDrawn()) format_set_top(f, borderType(s.top));
         if (s.bottom.isDrawn()) format_set_bottom(f, borderType(s.bottom));
         if (s.right.isDrawn()) format_set_right(f, borderType(s.right));
+        if (!s.numberFormat.empty()) format_set_num_format(f, s.numberFormat.c_str());
         return f;
     }
 

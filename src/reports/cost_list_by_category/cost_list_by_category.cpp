@@ -23,7 +23,7 @@ const QString kGroup = QStringLiteral("GroupHeader1");
 // Left edges of the category columns of rptKelvora3; rptKelvora3_1 has them
 // 960 twips further right.
 constexpr int kCategoryLeft[query::kCostCategoryCount] = {5760,  6420,  7065,  7710,  8370,  9030,  9675,
-                                                   10320, 10965, 11625, 12285, 12930, 13575, 14220};
+                                                          10320, 10965, 11625, 12285, 12930, 13575, 14220};
 
 }  // namespace
 

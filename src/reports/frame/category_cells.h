@@ -42,7 +42,7 @@ public:
     query::CategoryRows rows() const { return rows_; }
     bool isRead() const { return costs_.has_value(); }
     // Reads the amounts of every row of `rows` by its field `keyField`,
-    // under the hourglass, on a connection of its own: one grouped read,
+    // under the hourglass, on a connection of its own: one read of the run,
     // row by row when that fails. A connection that cannot be opened counts
     // every row as failed.
     void read(const db::Recordset& rows, const char* keyField,

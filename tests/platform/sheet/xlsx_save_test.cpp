@@ -192,6 +192,31 @@ TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
     EXPECT_NE(styles.find("<b/><sz val=\"20\"/>"), std::string::npos);
 }
 
+TEST_F(XlsxSaveTest, ANumberFormatIsPartOfTheCellsStyleAndSaved) {
+    Workbook book;
+    Worksheet& ws = book.activeSheet();
+    ws.range("A1:B1").setValue(1234.6);
+    ws.range("A1:B1").setNumberFormat("#,##0");
+    ws.range("C1").setValue(7.25);
+    ws.range("D1").setValue(0.5);
+    ws.range("D1").setNumberFormat("0.00%");
+    EXPECT_EQ(ws.range("B1").numberFormat(), "#,##0");
+    EXPECT_EQ(ws.range("C1").numberFormat(), "");
+    EXPECT_EQ(ws.range("A1").style(), ws.range("B1").style());
+    EXPECT_FALSE(ws.range("A1").style() == ws.range("C1").style());
+    EXPECT_THROW(ws.range("E1").setNumberFormat(std::string(256, '0')), SheetError);
+
+    fs::path file = dir / "formats.xlsx";
+    book.save(file.string());
+    const std::string styles = zipMember(file, "xl/styles.xml");
+    const std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(styles.empty());
+    EXPECT_NE(styles.find("formatCode=\"#,##0\""), std::string::npos) << styles;
+    EXPECT_NE(styles.find("formatCode=\"0.00%\""), std::string::npos) << styles;
+    EXPECT_EQ(countOf(styles, "applyNumberFormat=\"1\""), 2) << styles;
+    EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"A1\" s=\"\\d+\"><v>1234.6</v></c>"))) << sheet;
+}
+
 TEST_F(XlsxSaveTest, LandscapeCentringPrintAreaAndTitleRowsAreWritten) {
     Workbook book;
     Worksheet& s = book.activeSheet();
