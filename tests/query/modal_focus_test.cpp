@@ -384,6 +384,57 @@ TEST_F(ModalFocusTest, APickerTakesTheKeysAgainAfterItsFailureMessage)
     EXPECT_EQ(c.txt業務員->text(), QString());
 }
 
+// The frame each window asks the window manager for, read while it is up
+// as the user opens it: its kind (a tool window has no taskbar entry), the
+// buttons of its title bar (a close button brings the system menu with
+// it), and a fixed size (a resizable window would get a
+// working maximise button from most window managers).
+TEST_F(ModalFocusTest, EachWindowAsksForTheFrameOfItsForm)
+{
+    struct Frame {
+        const char* name;
+        QPushButton* Controls::*opener;   // null: the main window itself
+        void (*leave)(QDialog*);
+        Qt::WindowType type;
+        bool systemMenu, close, minimise, maximise;
+    };
+    const Frame frames[] = {
+        {"成本分析一覽表", nullptr, nullptr, Qt::Window, true, true, true, false},
+        {"frm客戶輔助視窗", &Controls::scmd客戶代號, pickerEsc, Qt::Dialog, true, true, false, false},
+        {"frm業務員輔助視窗", &Controls::scmd業務員, pickerEsc, Qt::Dialog, true, true, false, false},
+        {"frmKelvora轉Excel", &Controls::ssc轉Excel檔, leaveButton, Qt::Tool, true, true, false, false},
+    };
+    MainWindow& w = shownWindow();
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        Qt::WindowFlags flags;
+        QSize minimum, maximum;
+        if (!f.opener) {
+            flags = w.windowFlags();
+            minimum = w.minimumSize();
+            maximum = w.maximumSize();
+        } else {
+            whenModalReady<QDialog>(ready, [&](QDialog* d) {
+                EXPECT_EQ(d->objectName(), QString::fromUtf8(f.name));
+                flags = d->windowFlags();
+                minimum = d->minimumSize();
+                maximum = d->maximumSize();
+                f.leave(d);
+            });
+            QTest::mouseClick(w.controls().*f.opener, Qt::LeftButton);
+            waitForMainWindow();
+        }
+        EXPECT_EQ(flags & Qt::WindowType_Mask, f.type);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_EQ(bool(flags & Qt::WindowSystemMenuHint), f.systemMenu);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), f.close);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), f.minimise);
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), f.maximise);
+        EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+        EXPECT_EQ(minimum, maximum);
+    }
+}
+
 // Without a window manager the window becomes active only when clicked:
 // the press arrives, then the activation, then the release. The click
 // still counts.
