@@ -1,11 +1,14 @@
 // The main window shown for real, each modal window opened from it as a
 // user opens it and closed as a user closes it (Esc, OK, Enter in a
-// picker); then keys go to whichever window and control the system gives
+// picker; the program's own preview by Esc, its export dialog by 回前畫面 or
+// its close box); then keys go to whichever window and control the system gives
 // them, and the test asserts where they landed. Also: a click whose press
 // came before the window's activation, and picks longer than the boxes'
 // typing limit.
+#include "excel/excel_outputs.h"
 #include "platform/os/clock.h"
 #include "platform/os/launcher.h"
+#include "platform/report/preview_window.h"
 #include "platform/ui/key_filters.h"
 #include "platform/ui/user_messages.h"
 #include "query/customer_picker.h"
@@ -13,10 +16,12 @@
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "query/modal_dialog_driver.h"
+#include "query/output_registry.h"
 #include "query/output_run.h"
 #include "query/query_criteria.h"
 #include "query/salesperson_picker.h"
 #include "query/signed_on_administrator.h"
+#include "reports/register_reports.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 
@@ -45,28 +50,6 @@ using Controls = MainWindow::Controls;
 
 const QString LongName = QStringLiteral("長名稱客戶一二三四五六七");       // 12 characters
 const QString LongSalesperson = QStringLiteral("歐陽業務員一二三四五六七");  // 12 characters
-
-// The output buttons' run: the real one for the yearly choice (its empty-year
-// message), otherwise a modal window standing in for the preview and the
-// export dialog, which live outside the query screen.
-class StandInRunner : public OutputRunner {
-public:
-    void runSelectedReport(QueryScreen& screen) override
-    {
-        if (screen.state().reportChoice == choice::Turnover) {
-            real_.runSelectedReport(screen);
-            return;
-        }
-        QDialog output(screen.dialogParent());
-        output.setObjectName(criteria().OutputMode == Output::Excel ? QStringLiteral("export")
-                                                                     : QStringLiteral("preview"));
-        output.resize(300, 200);
-        output.exec();
-    }
-
-private:
-    OutputRun real_;
-};
 
 // Keys as typed: to the window the system has focused, and there to its
 // focus control. Fails when no window has the focus.
@@ -116,13 +99,22 @@ protected:
                  "('E2', '" + LongSalesperson.toStdString() + "', '');"
                  "insert into CUST (ID, SNAME, NAME, EMPNO, 停用) values "
                  "('C01', '甲公司', '甲印刷', 'E1', '0'), "
-                 "('C02', '" + LongName.toStdString() + "', '長名稱', 'E1', '0');");
+                 "('C02', '" + LongName.toStdString() + "', '長名稱', 'E1', '0');"
+                 // One work order of this month, so that the outputs open.
+                 "insert into COMPANY (COMPANY) values ('Kelvora Print');"
+                 "insert into PWORK (PO, KIND, ODATE, CUST, EMPNO, [DESC], CODE, QTY, PRICE, AMT1, COST, FDATE, "
+                 "送貨日期, 結案日期, 發票號碼) values ('A01', '一般', '1131205', 'C01', 'E1', 'Card', 'P1', 1, 2, "
+                 "1000, 0, '1131205', '1131205', '1131205', 'INV-1');");
         sv.ConnectionString = db_.connectionString();
         sv.WorkstationId = "PC1";
         sv.ProgramTitle = "Kelvora";
         sv.LauncherWindow = 4321;
         sv.setPickerGridColours();
         setDialogFactory(&programDialogs());
+        // The program's own outputs: the preview window and the export dialog.
+        OutputRegistry::instance().clear();
+        reports::registerReportOutputs();
+        excel::registerExcelOutputs();
         setOutputRunner(&runner_);
     }
     void TearDown() override
@@ -132,6 +124,7 @@ protected:
         window_.reset();
         setDialogFactory(nullptr);
         setOutputRunner(nullptr);
+        OutputRegistry::instance().clear();
         resetCriteria();
         startup::resetShared();
     }
@@ -171,7 +164,7 @@ protected:
     test::TempDatabase db_;
     os::ScopedFixedClock clock_{QDate(2024, 12, 14)};
     os::ScopedFakeLauncher launcher_{true};
-    StandInRunner runner_;
+    OutputRun runner_;
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -186,11 +179,13 @@ bool ready(QDialog* d)
 }
 
 // When the modal window that the next click opens is ready, `close` runs
-// in its loop; the window's object name is kept in `seen`.
+// in its loop; the window's object name (the preview has none: "preview")
+// is kept in `seen`.
 void whenReady(void (*close)(QDialog*), QString* seen = nullptr)
 {
     whenModalReady<QDialog>(ready, [close, seen](QDialog* d) {
-        if (seen) *seen = d->objectName();
+        if (seen)
+            *seen = qobject_cast<report::PreviewWindow*>(d) ? QStringLiteral("preview") : d->objectName();
         close(d);
     });
 }
@@ -231,6 +226,14 @@ void clickButton(QDialog* d, const char* name)
 
 void okButton(QDialog* d) { clickButton(d, "scmd確定"); }
 void cancelButton(QDialog* d) { clickButton(d, "scmd取消"); }
+// The export dialog has no key handling: 回前畫面 closes it.
+void leaveButton(QDialog* d) { clickButton(d, "scmd離開"); }
+// What the window manager's close box sends.
+void closeBox(QDialog* d)
+{
+    waitForFocus(d);
+    d->close();
+}
 
 // Types a lower bound, Enter to the upper box, Enter there confirms.
 void rangeByEnter(QDialog* d)
@@ -276,6 +279,9 @@ TEST_F(ModalFocusTest, FocusAfterEachModalWindow)
         {"customer picker left with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
          [](const Controls& c) -> QWidget* { return c.scmd客戶代號; }, "frm客戶輔助視窗", pickerEsc,
          [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, true},
+        {"customer picker closed by its close box", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.scmd客戶代號; }, "frm客戶輔助視窗", closeBox,
+         [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, true},
         {"salesperson picked with Enter", [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, none,
          [](const Controls& c) -> QWidget* { return c.scmd業務員; }, "frm業務員輔助視窗", pickerEnter,
          [](const Controls& c) -> QWidget* { return c.txt品名; }, true},
@@ -287,6 +293,10 @@ TEST_F(ModalFocusTest, FocusAfterEachModalWindow)
          [](const Controls& c) -> QWidget* { return c.txt百分比[0]; }, true},
         {"gross-profit dialog cancelled", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
          [](const Controls& c) -> QWidget* { return c.scmd毛利; }, "frm毛利", cancelButton,
+         [](const Controls& c) -> QWidget* { return c.scmd毛利; }, false},
+        // A window manager may give the dialog a close button all the same.
+        {"gross-profit dialog closed by the window manager", [](const Controls& c) -> QWidget* { return c.txt品名; },
+         none, [](const Controls& c) -> QWidget* { return c.scmd毛利; }, "frm毛利", closeBox,
          [](const Controls& c) -> QWidget* { return c.scmd毛利; }, false},
         {"range dialog OK", [](const Controls& c) -> QWidget* { return c.txt日期_末; }, none,
          [](const Controls& c) -> QWidget* { return c.scmd工單單號; }, "frm工單單號", okButton,
@@ -305,8 +315,11 @@ TEST_F(ModalFocusTest, FocusAfterEachModalWindow)
         {"preview closed with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
          [](const Controls& c) -> QWidget* { return c.ssc預覽列印; }, "preview", escKey,
          [](const Controls& c) -> QWidget* { return c.ssc預覽列印; }, false},
-        {"export dialog closed with Esc", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
-         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, "export", escKey,
+        {"export dialog left by 回前畫面", [](const Controls& c) -> QWidget* { return c.txt品名; }, none,
+         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, "frmKelvora轉Excel", leaveButton,
+         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, false},
+        {"export dialog closed by its close box", [](const Controls& c) -> QWidget* { return c.txt客戶代號; }, none,
+         [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, "frmKelvora轉Excel", closeBox,
          [](const Controls& c) -> QWidget* { return c.ssc轉Excel檔; }, false},
     };
     for (const Rule& rule : rules) {
@@ -376,6 +389,57 @@ TEST_F(ModalFocusTest, APickerTakesTheKeysAgainAfterItsFailureMessage)
     waitForMainWindow();
     EXPECT_EQ(QApplication::focusWidget(), c.txt品名);
     EXPECT_EQ(c.txt業務員->text(), QString());
+}
+
+// The frame each window asks the window manager for, read while it is up
+// as the user opens it: its kind (a tool window has no taskbar entry), the
+// buttons of its title bar (a close button brings the system menu with
+// it), and a fixed size (a resizable window would get a
+// working maximise button from most window managers).
+TEST_F(ModalFocusTest, EachWindowAsksForTheFrameOfItsForm)
+{
+    struct Frame {
+        const char* name;
+        QPushButton* Controls::*opener;   // null: the main window itself
+        void (*leave)(QDialog*);
+        Qt::WindowType type;
+        bool systemMenu, close, minimise, maximise;
+    };
+    const Frame frames[] = {
+        {"成本分析一覽表", nullptr, nullptr, Qt::Window, true, true, true, false},
+        {"frm客戶輔助視窗", &Controls::scmd客戶代號, pickerEsc, Qt::Dialog, true, true, false, false},
+        {"frm業務員輔助視窗", &Controls::scmd業務員, pickerEsc, Qt::Dialog, true, true, false, false},
+        {"frmKelvora轉Excel", &Controls::ssc轉Excel檔, leaveButton, Qt::Tool, true, true, false, false},
+    };
+    MainWindow& w = shownWindow();
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        Qt::WindowFlags flags;
+        QSize minimum, maximum;
+        if (!f.opener) {
+            flags = w.windowFlags();
+            minimum = w.minimumSize();
+            maximum = w.maximumSize();
+        } else {
+            whenModalReady<QDialog>(ready, [&](QDialog* d) {
+                EXPECT_EQ(d->objectName(), QString::fromUtf8(f.name));
+                flags = d->windowFlags();
+                minimum = d->minimumSize();
+                maximum = d->maximumSize();
+                f.leave(d);
+            });
+            QTest::mouseClick(w.controls().*f.opener, Qt::LeftButton);
+            waitForMainWindow();
+        }
+        EXPECT_EQ(flags & Qt::WindowType_Mask, f.type);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_EQ(bool(flags & Qt::WindowSystemMenuHint), f.systemMenu);
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), f.close);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), f.minimise);
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), f.maximise);
+        EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+        EXPECT_EQ(minimum, maximum);
+    }
 }
 
 // Without a window manager the window becomes active only when clicked:
