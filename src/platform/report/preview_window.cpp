@@ -64,12 +64,7 @@ void PagesView::setZoom(double zoom)
     fit_ = Fit::None;
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     if (zoom == zoom_) return;
-    const int page = currentPageIndex();
-    zoom_ = zoom;
-    cache_.clear();
-    updateScrollBars();
-    showPage(page);
-    changed();
+    zoomTo(zoom);
 }
 
 void PagesView::setFit(Fit fit)
@@ -91,6 +86,12 @@ void PagesView::applyFit()
         updateScrollBars();
         return;
     }
+    zoomTo(zoom);
+}
+
+// Keeps the page in view where it was.
+void PagesView::zoomTo(double zoom)
+{
     const int page = currentPageIndex();
     zoom_ = zoom;
     cache_.clear();

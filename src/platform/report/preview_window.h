@@ -55,6 +55,7 @@ private:
     int pageTop(int pageIndex) const;
     void updateScrollBars();
     void applyFit();
+    void zoomTo(double zoom);
     const QImage& pageImage(int pageIndex);
     void changed();
 
