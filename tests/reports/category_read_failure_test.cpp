@@ -8,6 +8,7 @@
 #include "reports/frame/cost_report.h"
 #include "report_layouts_fixture.h"
 #include "support/failing_category_source.h"
+#include "support/when_modal_opens.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -24,17 +25,10 @@ namespace {
 template <class T>
 void closeWhenModalOpens(bool& opened)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, &opened] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            opened = true;
-            w->reject();
-        }
+    test::whenModalOpens<T>([&opened](T& w) {
+        opened = true;
+        w.reject();
     });
-    timer->start();
 }
 
 class CategoryReadFailureTest : public LayoutFixture {

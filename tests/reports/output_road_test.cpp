@@ -8,6 +8,7 @@
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "reports/register_reports.h"
+#include "support/when_modal_opens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,21 +24,7 @@
 namespace kelvora::reports::fixture {
 namespace {
 
-// Runs `act` on the first modal window of type T that opens.
-template <class T>
-void whenModalOpens(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*w);
-        }
-    });
-    timer->start();
-}
+using test::whenModalOpens;
 
 class OutputRoad : public CostListFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "turnover/turnover_outputs.h"
 #include "turnover/turnover_report.h"
 #include "turnover/turnover_table.h"
+#include "support/when_modal_opens.h"
 #include "turnover_fixture.h"
 
 #include <QApplication>
@@ -36,21 +37,7 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Runs `act` on the first modal window of type T that opens.
-template <class T>
-void whenModalOpens(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*w);
-        }
-    });
-    timer->start();
-}
+using kelvora::test::whenModalOpens;
 
 // Year 113 of two salespeople: E01's 24,884 thousand and E02's 44,811
 // thousand, 69,695 thousand for the whole company.
