@@ -1,18 +1,19 @@
 // Key filter modes, upper-casing, select-all and Enter moving on, on real
 // line edits (offscreen), including paste and input-method text.
 #include "platform/ui/key_filters.h"
+#include "two_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace kelvora::ui;
+using kelvora::test::addTwoBoxes;
 
 namespace {
 
@@ -108,11 +109,7 @@ TEST(KeyFilter, UpperCaseModesAndUpperCaseBoxes)
 TEST(KeyFilter, FocusSelectsAllAndEnterMovesToTheNextControl)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit(QStringLiteral("1131201"));
-    auto* second = new QLineEdit(QStringLiteral("1131231"));
-    layout->addWidget(first);
-    layout->addWidget(second);
+    const auto [first, second] = addTwoBoxes(form, QStringLiteral("1131201"), QStringLiteral("1131231"));
     installSelectAllOnFocus(second);
     int returnsSeen = 0;
     QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returnsSeen; });
@@ -135,11 +132,7 @@ TEST(KeyFilter, FocusSelectsAllAndEnterMovesToTheNextControl)
 TEST(KeyFilter, SendKeysUnderstandsTabOnly)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit;
-    auto* second = new QLineEdit;
-    layout->addWidget(first);
-    layout->addWidget(second);
+    const auto [first, second] = addTwoBoxes(form);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -1,28 +1,25 @@
 // The window becomes active again after a modal window over it closes.
 #include "platform/ui/window_return.h"
+#include "two_boxes.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace kelvora::ui;
+using kelvora::test::addTwoBoxes;
 
 // The window becomes active again when a modal window over it closes, with
 // the focus on the control it had.
 TEST(ActivateAfterModal, TheOwnerIsActiveAgainWithItsFocus)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    auto* first = new QLineEdit;
-    auto* second = new QLineEdit;
-    layout->addWidget(first);
-    layout->addWidget(second);
+    const auto [first, second] = addTwoBoxes(form);
     installActivateAfterModal(&form);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
