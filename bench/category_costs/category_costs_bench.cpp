@@ -26,6 +26,7 @@
 #include "startup/shared_values.h"
 #include "../support/export_bench.h"
 #include "../support/timing.h"
+#include "support/fake_screen.h"
 
 #include <QTemporaryDir>
 
@@ -43,14 +44,7 @@ namespace reports = kelvora::reports;
 using kelvora::bench::Figures;
 using kelvora::bench::millisecondsSince;
 
-class Screen : public query::QueryScreen {
-public:
-    query::ScreenState s;
-    query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
+using Screen = kelvora::test::FakeScreen;
 
 struct Layout {
     const char* name;

@@ -13,6 +13,7 @@
 #include "reports/cost_list_with_vendors/by_salesperson.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
+#include "support/fake_screen.h"
 
 #include <QApplication>
 
@@ -28,14 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-class Screen : public kelvora::query::QueryScreen {
-public:
-    kelvora::query::ScreenState s;
-    kelvora::query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
+using Screen = kelvora::test::FakeScreen;
 
 void fill(const kelvora::test::TempDatabase& db, long orders, bool staleCosts)
 {

@@ -15,6 +15,7 @@
 #include "query/query_criteria.h"
 #include "reports/register_reports.h"
 #include "startup/shared_values.h"
+#include "support/fake_screen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,14 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Screen : public kelvora::query::QueryScreen {
-public:
-    kelvora::query::ScreenState s;
-    kelvora::query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
+using Screen = kelvora::test::FakeScreen;
 
 // "VmRSS" (held now) or "VmHWM" (the peak) of this process, in MB.
 double statusMegabytes(const char* key)

@@ -10,6 +10,7 @@
 #include "query/output_run.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
+#include "support/fake_screen.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ namespace kelvora::reports {
 
 inline constexpr const char* kStation = "PC1\\ann";
 
-class FakeScreen : public query::QueryScreen {
-public:
-    query::ScreenState s;
-    query::ScreenState state() const override { return s; }
-    void formatYearBoxes() override {}
-    void focusYearFrom() override {}
-    QWidget* dialogParent() override { return nullptr; }
-};
+using test::FakeScreen;
 
 class ReportRunFixture : public ::testing::Test {
 protected:
