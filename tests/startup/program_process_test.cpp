@@ -156,6 +156,9 @@ TEST_F(ProgramProcess, LineOnStandardInputStaysOffTheProcessList)
     ASSERT_TRUE(process.waitForStarted(WaitMs));
     process.write(QByteArray::fromStdString("KL;V2026 " + tags() + "\n"));
     process.closeWriteChannel();
+    // Read once the program runs for sure: right after the start the
+    // listing can still be empty.
+    ASSERT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
 
     QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
     ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
