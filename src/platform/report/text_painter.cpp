@@ -69,10 +69,21 @@ void TextPainter::paintLine(QPainter& painter, const Face& f, const QString& tex
     painter.restore();
 }
 
-void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
+void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& shownBox, const TwipRect& clip,
                         const TextStyle& style)
 {
     if (text.isEmpty()) return;
+    // A clip that cuts the box at a side (a subreport's last column past the
+    // subreport's width) narrows the box: the text is fitted into what shows
+    // rather than cut through a character.
+    TwipRect box = shownBox;
+    if (!clip.isEmpty()) {
+        const int left = std::max(box.left, clip.left), right = std::min(box.right(), clip.right());
+        if (right > left) {
+            box.left = left;
+            box.width = right - left;
+        }
+    }
     const Face& f = face(style.font);
     painter.setFont(f.font);
     painter.setPen(style.color);

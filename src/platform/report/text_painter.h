@@ -23,7 +23,8 @@ namespace kelvora::report {
 
 class TextPainter {
 public:
-    // `clip`, when not empty, is the part of the box that may be painted.
+    // `clip`, when not empty, is the part of the box that may be painted;
+    // one that cuts the box at a side narrows the box the text is fitted in.
     void paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
                const TextStyle& style);
 

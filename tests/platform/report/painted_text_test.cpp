@@ -3,9 +3,11 @@
 // show and none on the lines it cannot hold; the same boxes in a PDF keep
 // their words inside their boxes.
 #include "platform/report/page_painter.h"
+#include "platform/report/text_painter.h"
 #include "report_fixture.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -158,4 +160,34 @@ TEST(PaintedText, PdfWordsLieInsideTheirBoxes)
         ++words;
     }
     EXPECT_GE(words, int(std::size(kCases)));
+}
+
+// The last vendor column of a cost list reaches past its subreport's width:
+// the clip at the subreport's edge fits the text into what shows, as a box
+// of that width would, instead of cutting a character.
+TEST(PaintedText, ABoxCutAtASideByItsClipFitsItsTextIntoWhatShows)
+{
+    const double s = deviceScale(kDpi);
+    TextStyle style;
+    style.font = FontSpec{QStringLiteral("新細明體"), 10, false, false};
+    style.color = Qt::black;
+    const auto paint = [&](const QString& text, const TwipRect& box, const TwipRect& clip, Align align) {
+        QImage image(int(2000 * s), int(600 * s), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(s, s);
+        style.align = align;
+        TextPainter().paint(painter, text, box, clip, style);
+        painter.end();
+        return image;
+    };
+    for (const auto& [text, align] : {std::pair{QStringLiteral("利刃刀模"), Align::Left},
+                                      std::pair{QStringLiteral("(41,827)"), Align::Right}}) {
+        SCOPED_TRACE(text.toStdString());
+        const QImage cut = paint(text, {500, 100, 720, 285}, {0, 0, 1160, 600}, align);
+        const QImage fitted = paint(text, {500, 100, 660, 285}, {}, align);
+        EXPECT_EQ(cut, fitted);
+        EXPECT_FALSE(anyInk(cut, int(std::ceil(1160 * s)) + 1, 0, cut.width(), cut.height()));
+    }
 }
