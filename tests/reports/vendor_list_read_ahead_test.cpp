@@ -1,5 +1,6 @@
-// The vendor rows read ahead for a block of work orders at a time are, for
-// every work order, the rows and order its own selection returns: over a
+// The vendor rows of a run read ahead, a block of work orders at a time, are
+// for every work order the rows, order and printed fields its own selection
+// returns: over a
 // generated sample (vendors listed more than once on a work order among
 // them), with numbers differing in case only, asked out of order, and not
 // in the run's list.
@@ -16,10 +17,18 @@
 namespace kelvora::reports {
 namespace {
 
+// The fields the vendor list prints, row by row.
+std::vector<std::vector<db::Value>> printed(db::Recordset rows)
+{
+    std::vector<std::vector<db::Value>> result;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        result.push_back({rows.field("SVENDER"), rows.field("SUM"), rows.field("PDATE")});
+    return result;
+}
+
 void expectSameRows(const db::Recordset& actual, const db::Recordset& expected, const std::string& po)
 {
-    EXPECT_EQ(actual.fieldNames(), expected.fieldNames()) << po;
-    EXPECT_EQ(actual.rows(), expected.rows()) << po;
+    EXPECT_EQ(printed(actual), printed(expected)) << po;
 }
 
 TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
@@ -63,6 +72,7 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
     }
     EXPECT_GT(withRows, 2000);
     EXPECT_EQ(readAhead.rows("XA1").recordCount(), 2);
+    EXPECT_EQ(readAhead.rows("xb2").recordCount(), 0);
 
     // Asked again, out of order, or not in the list: still its own rows.
     for (const std::string po : {workOrders[5], workOrders[1200], std::string("XA1"), std::string("unlisted")})

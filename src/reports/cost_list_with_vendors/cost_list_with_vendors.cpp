@@ -163,14 +163,14 @@ void CostListWithVendors::initialize()
     sql += query::CriteriaClause({.capitalCodeAnd = true});
     sql += bySalesperson_ ? " order by EMPNO, PO " : " order by PO ";
     bindReportAtFirstRow(*this, sql);
-    // The vendor rows are read ahead in the order the details ask for them.
+    // The vendor rows of every work order of the run are read before the layout.
     std::vector<std::string> workOrders;
     const db::Recordset& rows = fields();
     const int po = rows.fieldIndex("PO");
     workOrders.reserve(static_cast<std::size_t>(rows.recordCount()));
     for (int row = 0; row < rows.recordCount(); ++row)
         workOrders.push_back(values::trimBlanks(rows.at(row, po).toText()));
-    vendors_ = std::make_unique<VendorListQuery>(std::move(workOrders));
+    vendors_ = std::make_unique<VendorListQuery>(workOrders);
 }
 
 void CostListWithVendors::reportStart()

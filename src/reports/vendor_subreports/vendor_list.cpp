@@ -18,8 +18,12 @@ query::SqlText vendorListSelection(const std::string& po)
 
 namespace {
 
-// Work orders read ahead in one statement.
+// Work orders read in one statement.
 constexpr std::size_t kBlockSize = 500;
+
+// The fields the vendor list prints, as read ahead.
+const char* const kPrinted[] = {"SVENDER", "SUM", "PDATE"};
+constexpr std::size_t kPrintedCount = 3;
 
 // The selection of a block of work orders: that of one work order, the
 // number compared with each of them. The order by number then vendor code
@@ -28,8 +32,8 @@ std::string blockSelection()
 {
     std::string list = "?";
     for (std::size_t i = 1; i < kBlockSize; ++i) list += ", ?";
-    return "select *  from [Kelvora1] where PO in (" + list + ") and ( VENDER <> '' or [SUM] <> 0) "
-           "order by PO, VENDER";
+    return "select PO, SVENDER, [SUM], PDATE  from [Kelvora1] where PO in (" + list
+           + ") and ( VENDER <> '' or [SUM] <> 0) order by PO, VENDER";
 }
 
 // A work-order number as the database compares it (the column's NOCASE:
@@ -43,46 +47,74 @@ std::string comparedNumber(std::string po)
 
 }  // namespace
 
-VendorListQuery::VendorListQuery(std::vector<std::string> workOrders)
-    : connection_(startup::shared().ConnectionString), statement_(connection_.prepare(vendorListSelection("").text)),
-      workOrders_(std::move(workOrders))
+VendorListQuery::VendorListQuery(const std::vector<std::string>& workOrders)
+    : connection_(startup::shared().ConnectionString), statement_(connection_.prepare(vendorListSelection("").text))
 {
-    if (!workOrders_.empty()) blockStatement_ = connection_.prepare(blockSelection());
-}
-
-void VendorListQuery::readNextBlock()
-{
-    block_.clear();
-    const std::size_t end = std::min(workOrders_.size(), nextToRead_ + kBlockSize);
+    if (workOrders.empty()) return;
+    numbers_.reserve(workOrders.size());
+    for (const std::string& po : workOrders) numbers_.push_back(comparedNumber(po));
+    std::sort(numbers_.begin(), numbers_.end());
+    numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+    numbers_.shrink_to_fit();
+    ranges_.resize(numbers_.size());
+    db::Statement block = connection_.prepare(blockSelection());
     db::Params params;
     params.reserve(kBlockSize);
-    for (std::size_t i = nextToRead_; i < end; ++i) {
-        params.emplace_back(workOrders_[i]);
-        block_.try_emplace(comparedNumber(workOrders_[i]));
+    for (std::size_t first = 0; first < numbers_.size(); first += kBlockSize) {
+        const std::size_t last = std::min(numbers_.size(), first + kBlockSize);
+        params.clear();
+        for (std::size_t i = first; i < last; ++i) params.emplace_back(numbers_[i]);
+        // The last block repeats its last number to fill the statement's list.
+        while (params.size() < kBlockSize) params.push_back(params.back());
+        const db::Recordset read = block.query(params);
+        for (const std::vector<db::Value>& row : read.rows()) {
+            const std::string number = comparedNumber(row[0].toText());
+            const auto at = std::lower_bound(numbers_.begin() + static_cast<std::ptrdiff_t>(first),
+                                             numbers_.begin() + static_cast<std::ptrdiff_t>(last), number);
+            if (at == numbers_.begin() + static_cast<std::ptrdiff_t>(last) || *at != number) continue;
+            Range& range = ranges_[static_cast<std::size_t>(at - numbers_.begin())];
+            if (range.count == 0) range.first = static_cast<std::uint32_t>(cells_.size() / kPrintedCount);
+            ++range.count;
+            for (std::size_t f = 1; f <= kPrintedCount; ++f) {
+                const db::Value& value = row[f];
+                Cell cell;
+                cell.kind = value.kind();
+                if (value.isNumber()) cell.number = value.number();
+                if (value.isText()) cell.text = textIndex(value.text());
+                cells_.push_back(cell);
+            }
+        }
     }
-    // The last block repeats its last number to fill the statement's list.
-    while (params.size() < kBlockSize) params.push_back(params.back());
-    nextToRead_ = end;
+    cells_.shrink_to_fit();
+}
 
-    db::Recordset read = blockStatement_->query(params);
-    fieldNames_ = read.fieldNames();
-    const int po = read.fieldIndex("PO");
-    for (const std::vector<db::Value>& row : read.rows()) {
-        const auto it = block_.find(comparedNumber(row[static_cast<std::size_t>(po)].toText()));
-        if (it != block_.end()) it->second.push_back(row);
-    }
+std::uint32_t VendorListQuery::textIndex(const std::string& text)
+{
+    const auto [it, added] = textIndex_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+    if (added) texts_.push_back(text);
+    return it->second;
 }
 
 db::Recordset VendorListQuery::rows(const std::string& po)
 {
-    const std::string key = comparedNumber(po);
-    auto it = block_.find(key);
-    if (it == block_.end() && nextToRead_ < workOrders_.size()) {
-        readNextBlock();
-        it = block_.find(key);
+    const std::string number = comparedNumber(po);
+    const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+    if (at == numbers_.end() || *at != number) return statement_.query(vendorListSelection(po).params);
+    const Range range = ranges_[static_cast<std::size_t>(at - numbers_.begin())];
+    std::vector<std::vector<db::Value>> rows(range.count);
+    for (std::uint32_t r = 0; r < range.count; ++r) {
+        std::vector<db::Value>& row = rows[r];
+        row.reserve(kPrintedCount);
+        for (std::size_t f = 0; f < kPrintedCount; ++f) {
+            const Cell& cell = cells_[(range.first + r) * kPrintedCount + f];
+            switch (cell.kind) {
+            case db::Value::Kind::Null: row.emplace_back(); break;
+            case db::Value::Kind::Number: row.emplace_back(cell.number); break;
+            case db::Value::Kind::Text: row.emplace_back(texts_[cell.text]); break;
+            }
+        }
     }
-    if (it == block_.end()) return statement_.query(vendorListSelection(po).params);
-    return db::Recordset(fieldNames_, it->second);
+    return db::Recordset(std::vector<std::string>(std::begin(kPrinted), std::end(kPrinted)), std::move(rows));
 }
 
 VendorList::VendorList(db::Recordset rows) : Report(QStringLiteral("srptKelvora"))

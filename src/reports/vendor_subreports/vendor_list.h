@@ -8,8 +8,8 @@
 #include "query/criteria_clause.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,31 +24,44 @@ query::SqlText vendorListSelection(const std::string& po);
 // list: one connection serves every work order of the run (a connection per
 // work order would read the database schema again for each of them).
 //
-// Given the run's work orders in the order the run asks for them, the rows
-// are read ahead for a block of them at a time in one statement (each
-// statement takes and drops the database's shared lock, and a statement per
-// work order spends more on that than on its rows); no lock is held between
-// blocks, so other workstations write meanwhile. Each work order gets the
-// rows, in the order, that the selection of that work order alone returns.
-// A work order asked out of that order is read on its own.
+// Given the run's work orders, the rows of all of them are read when it is
+// created, in number order, a block of work orders per statement (a
+// statement per work order spent more on taking and dropping the database's
+// shared lock than on its rows), and kept compactly: the fields the vendor
+// list prints (SVENDER, SUM and PDATE), each text once. No lock is held
+// after that, so other workstations write while the run lays out its pages.
+// Each work order gets the rows, in the order, that the selection of that
+// work order alone returns. A work order not in the list is read on its own
+// (all fields).
 class VendorListQuery {
 public:
     // Opens the program's database.
-    explicit VendorListQuery(std::vector<std::string> workOrders = {});
+    explicit VendorListQuery(const std::vector<std::string>& workOrders = {});
     db::Recordset rows(const std::string& po);
 
 private:
-    void readNextBlock();
+    void readBlock(const std::string* first, const std::string* last);
+    std::uint32_t textIndex(const std::string& text);
+
+    struct Cell {
+        double number = 0;
+        std::uint32_t text = 0;
+        db::Value::Kind kind = db::Value::Kind::Null;
+    };
+    struct Range {
+        std::uint32_t first = 0, count = 0;
+    };
 
     db::Connection connection_;
-    db::Statement statement_;        // one work order
-    std::optional<db::Statement> blockStatement_;   // a block of them
-    std::vector<std::string> workOrders_;
-    std::size_t nextToRead_ = 0;   // first work order of the next block
-    std::vector<std::string> fieldNames_;
-    // The block read last: its rows by work-order number as the database
-    // compares it (ASCII letters without case).
-    std::unordered_map<std::string, std::vector<std::vector<db::Value>>> block_;
+    db::Statement statement_;   // one work order
+    // The numbers read, as the database compares them (ASCII letters
+    // without case), sorted, with the range of each one's rows in cells_
+    // (three cells a row).
+    std::vector<std::string> numbers_;
+    std::vector<Range> ranges_;
+    std::vector<Cell> cells_;
+    std::vector<std::string> texts_;
+    std::unordered_map<std::string, std::uint32_t> textIndex_;
 };
 
 class VendorList : public report::Report {
