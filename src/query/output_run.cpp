@@ -69,7 +69,11 @@ void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
     if (reportChoice == choice::SameProduct) refillSameProductTable(connection, c, settings);
 
     const SqlText check = checkStatement(reportChoice, c, settings);
-    std::optional<db::Recordset> rows = connection.query(check.text, check.params);
+    // Only the fields the refill writes are kept: the rest serve the count.
+    std::optional<db::Recordset> rows =
+        reportChoice == choice::CostList1
+            ? connection.query(check.text, check.params, {"PO", "EMPNO"})
+            : connection.query(check.text, check.params, std::vector<std::string>{});
     if (rows->recordCount() == 0) {
         connection.close();
         wait.reset();

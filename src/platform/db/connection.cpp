@@ -95,12 +95,19 @@ int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
     return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(db);
 }
 
-Recordset readAll(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
+// The statement's rows, with the columns given (all of them when `kept` is
+// null).
+Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, const std::vector<int>* kept)
 {
     const int columns = sqlite3_column_count(stmt);
+    std::vector<int> all;
+    if (!kept) {
+        for (int c = 0; c < columns; ++c) all.push_back(c);
+        kept = &all;
+    }
     std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
+    names.reserve(kept->size());
+    for (int c : *kept) {
         const char* name = sqlite3_column_name(stmt, c);
         names.emplace_back(name ? name : "");
     }
@@ -109,8 +116,8 @@ Recordset readAll(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<Value>& row = rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) {
+        row.reserve(kept->size());
+        for (int c : *kept) {
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
                 row.emplace_back(static_cast<double>(sqlite3_column_int64(stmt, c)));
@@ -138,6 +145,11 @@ Recordset readAll(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
     }
     check(db, rc, text);
     return Recordset(std::move(names), std::move(rows));
+}
+
+Recordset readAll(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
+{
+    return readColumns(db, stmt, text, nullptr);
 }
 
 // Resets a statement when leaving a call, also on an error, so it holds no
@@ -280,6 +292,26 @@ int Connection::execute(std::string_view jetSql, const Params& params)
 Recordset Connection::query(std::string_view jetSql, const Params& params)
 {
     return runOnce(db_.get(), jetSql, params, readAll);
+}
+
+Recordset Connection::query(std::string_view jetSql, const Params& params, const std::vector<std::string>& fields)
+{
+    return runOnce(db_.get(), jetSql, params, [&fields](sqlite3* db, sqlite3_stmt* stmt, const std::string& text) {
+        // The fields by name, without case, as Recordset finds them.
+        std::vector<std::string> all;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const char* name = sqlite3_column_name(stmt, c);
+            all.emplace_back(name ? name : "");
+        }
+        const Recordset named(std::move(all), {});
+        std::vector<int> kept;
+        for (const std::string& field : fields) {
+            const int index = named.fieldIndex(field);
+            if (index < 0) throw DbError("no such column: " + field, SQLITE_ERROR, text);
+            kept.push_back(index);
+        }
+        return readColumns(db, stmt, text, &kept);
+    });
 }
 
 Statement Connection::prepare(std::string_view jetSql)

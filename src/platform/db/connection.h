@@ -57,6 +57,10 @@ public:
     int execute(std::string_view jetSql, const Params& params = {});
     // A statement with records: a static, read-only snapshot.
     Recordset query(std::string_view jetSql, const Params& params = {});
+    // The same, keeping only the fields named (found as Recordset finds
+    // them, in the order given; an unknown name is an error): for a
+    // statement read for its count and a few of its fields.
+    Recordset query(std::string_view jetSql, const Params& params, const std::vector<std::string>& fields);
     // A statement prepared once for many executions.
     Statement prepare(std::string_view jetSql);
 

@@ -162,8 +162,20 @@ void CostListWithVendors::initialize()
     sql += "select * from [Kelvora] ";
     sql += query::CriteriaClause({.capitalCodeAnd = true});
     sql += bySalesperson_ ? " order by EMPNO, PO " : " order by PO ";
-    bindReportAtFirstRow(*this, sql);
-    vendors_ = std::make_unique<VendorListQuery>();
+    // The fields the two layouts print, group and sum by and read: the
+    // view's other columns would only take memory (a run may list every
+    // work order).
+    bindReportAtFirstRow(*this, sql,
+                         {"KIND", "PO", "SNAME", "DESC", "AMT1", "SUM", "利潤", "NAME", "EMPNO", "發票號碼", "QTY",
+                          "PRICE", "REM"});
+    // The vendor rows of every work order of the run are read before the layout.
+    std::vector<std::string> workOrders;
+    const db::Recordset& rows = fields();
+    const int po = rows.fieldIndex("PO");
+    workOrders.reserve(static_cast<std::size_t>(rows.recordCount()));
+    for (int row = 0; row < rows.recordCount(); ++row)
+        workOrders.push_back(values::trimBlanks(rows.at(row, po).toText()));
+    vendors_ = std::make_unique<VendorListQuery>(workOrders);
 }
 
 void CostListWithVendors::reportStart()

@@ -1,5 +1,6 @@
 #include "reports/frame/cost_report.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "reports/frame/category_cells.h"
 #include "startup/shared_values.h"
@@ -16,6 +17,14 @@ void bindReport(report::Report& report, const query::SqlText& sql)
 void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql)
 {
     bindReport(report, sql);
+    if (report.fields().eof())
+        throw db::DbError("資料已在檢查之後變動，已經沒有符合條件的工單，請重新查詢！");
+}
+
+void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql, const std::vector<std::string>& fields)
+{
+    db::Connection connection(reportConnectionString());
+    report.setRecordset(connection.query(sql.text, sql.params, fields));
     if (report.fields().eof())
         throw db::DbError("資料已在檢查之後變動，已經沒有符合條件的工單，請重新查詢！");
 }

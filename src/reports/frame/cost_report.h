@@ -8,6 +8,8 @@
 #include "query/output_registry.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kelvora::reports {
 
@@ -22,6 +24,9 @@ void bindReport(report::Report& report, const query::SqlText& sql);
 // just before, so the data changed in between), reported by the output run
 // rather than shown as an empty page.
 void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql);
+// The same, keeping only the fields named (those the layout prints, groups
+// or sums by and its handlers read), for a layout over many rows.
+void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql, const std::vector<std::string>& fields);
 
 // Sets orientation, margins (twips) and paper.
 void setPageSettings(report::Report& report, report::Orientation orientation, int left, int top, int right,

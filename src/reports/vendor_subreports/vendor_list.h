@@ -7,8 +7,12 @@
 #include "platform/report/report.h"
 #include "query/criteria_clause.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kelvora::reports {
 
@@ -17,17 +21,47 @@ namespace kelvora::reports {
 query::SqlText vendorListSelection(const std::string& po);
 
 // The vendor rows of one work order after another, for one run of a cost
-// list: one connection and one prepared statement serve every work order of
-// the run (a connection per work order would read the database schema
-// again for each of them).
+// list: one connection serves every work order of the run (a connection per
+// work order would read the database schema again for each of them).
+//
+// Given the run's work orders, the rows of all of them are read when it is
+// created, in number order, a block of work orders per statement (a
+// statement per work order spent more on taking and dropping the database's
+// shared lock than on its rows), and kept compactly: the fields the vendor
+// list prints (SVENDER, SUM and PDATE), each text once. No lock is held
+// after that, so other workstations write while the run lays out its pages.
+// Each work order gets the rows, in the order, that the selection of that
+// work order alone returns. A work order not in the list is read on its own
+// (all fields).
 class VendorListQuery {
 public:
-    VendorListQuery();   // opens the program's database
+    // Opens the program's database.
+    explicit VendorListQuery(const std::vector<std::string>& workOrders = {});
     db::Recordset rows(const std::string& po);
 
 private:
+    void readBlock(const std::string* first, const std::string* last);
+    std::uint32_t textIndex(const std::string& text);
+
+    struct Cell {
+        double number = 0;
+        std::uint32_t text = 0;
+        db::Value::Kind kind = db::Value::Kind::Null;
+    };
+    struct Range {
+        std::uint32_t first = 0, count = 0;
+    };
+
     db::Connection connection_;
-    db::Statement statement_;
+    db::Statement statement_;   // one work order
+    // The numbers read, as the database compares them (ASCII letters
+    // without case), sorted, with the range of each one's rows in cells_
+    // (three cells a row).
+    std::vector<std::string> numbers_;
+    std::vector<Range> ranges_;
+    std::vector<Cell> cells_;
+    std::vector<std::string> texts_;
+    std::unordered_map<std::string, std::uint32_t> textIndex_;
 };
 
 class VendorList : public report::Report {

@@ -157,6 +157,28 @@ TEST(ConnectionTypes, ColumnTypesMapToValueKinds)
     EXPECT_EQ(rs.number("AMT"), 0);
 }
 
+TEST(ConnectionTypes, AQueryKeepsTheFieldsNamedInTheirOrder)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    Recordset rs = c.query("select * from T where QTY >= ? order by ID", {1}, {"amt", "[ID]"});
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.fieldNames(), (std::vector<std::string>{"AMT", "ID"}));
+    EXPECT_EQ(rs.field("AMT"), Value(1.5));
+    EXPECT_EQ(rs.text("ID"), "A1");
+    EXPECT_THROW(rs.field("NAME"), DbError);
+    rs.moveNext();
+    EXPECT_TRUE(rs.field(0).isNull());
+    // No fields: the rows are counted.
+    EXPECT_EQ(c.query("select * from T", {}, std::vector<std::string>{}).recordCount(), 2);
+    try {
+        c.query("select * from T", {}, {"ID", "PRICE"});
+        FAIL() << "an unknown field was accepted";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("PRICE"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ConnectionStatement, PreparedOnceRunManyTimes)
 {
     TempDatabase db = smallDatabase();
