@@ -75,7 +75,7 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
     EXPECT_EQ(readAhead.rows("xb2").recordCount(), 0);
 
     // Asked again, out of order, or not in the list: still its own rows.
-    for (const std::string po : {workOrders[5], workOrders[1200], std::string("XA1"), std::string("unlisted")})
+    for (const std::string& po : {workOrders[5], workOrders[1200], std::string("XA1"), std::string("unlisted")})
         expectSameRows(readAhead.rows(po), connection.query(vendorListSelection(po).text, vendorListSelection(po).params), po);
 
     // Without a list every work order is read on its own.
