@@ -9,7 +9,7 @@
 #include "query/cost_categories.h"
 #include "query/criteria_clause.h"
 #include "query/query_criteria.h"
-#include "sample_database.h"
+#include "support/sample_print_shop.h"
 #include "startup/shared_values.h"
 #include "support/failing_category_source.h"
 #include "support/temp_database.h"
@@ -249,21 +249,14 @@ TEST(CategoryCostsSample, TheReadsOfTheRunGiveEveryRowTheAmountsOfTheReadsRowByR
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    sample::SampleOptions options;
-    options.outPath = dir.filePath(QStringLiteral("TOLM.mdb")).toStdString();
-    options.today = {2024, 6, 30};
-    options.orders = 3000;
-    options.host = "PC1";
-    options.user = "ann";
-    options.dataDir = KELVORA_DATA_DIR;
-    sample::writeSampleDatabase(options);
+    const std::string databasePath = test::writeSamplePrintShop(dir);
 
     startup::resetShared();
     resetCriteria();
     auto& sv = startup::shared();
     sv.CurrentUserName = sv.AdminUserName = "admin";
     sv.CostRightsLoaded = true;
-    db::Connection connection("Data Source=" + options.outPath + ";");
+    db::Connection connection("Data Source=" + databasePath + ";");
     const int dirty = connection.query("select count(*) as n from VENDERAC where KIND like ' %' or KIND like '% '")
                           .at(0, 0).toNumber();
     EXPECT_GT(dirty, 0);

@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/values/value_text.h"
 #include "reports/vendor_subreports/vendor_list.h"
-#include "sample_database.h"
+#include "support/sample_print_shop.h"
 #include "startup/shared_values.h"
 
 #include <QTemporaryDir>
@@ -35,16 +35,9 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    sample::SampleOptions options;
-    options.outPath = dir.filePath(QStringLiteral("TOLM.mdb")).toStdString();
-    options.today = {2024, 6, 30};
-    options.orders = 3000;
-    options.host = "PC1";
-    options.user = "ann";
-    options.dataDir = KELVORA_DATA_DIR;
-    sample::writeSampleDatabase(options);
+    const std::string databasePath = test::writeSamplePrintShop(dir);
     startup::resetShared();
-    startup::shared().ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + options.outPath + ";";
+    startup::shared().ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + databasePath + ";";
 
     db::Connection connection(startup::shared().ConnectionString);
     // Numbers that differ in case only, one with its payables stored in the
