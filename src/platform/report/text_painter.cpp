@@ -34,18 +34,18 @@ int TextPainter::lineCapacity(const FontSpec& face, int boxHeight)
     return capacity(boxHeight, m.ascent, m.descent, m.pitch);
 }
 
-const TextPainter::Face& TextPainter::face(const FontSpec& spec)
+const TextPainter::Face& TextPainter::face(const FontSpec& fontSpec)
 {
-    if (last_ < faces_.size() && faces_[last_].spec == spec) return faces_[last_];
+    if (last_ < faces_.size() && faces_[last_].fontSpec == fontSpec) return faces_[last_];
     for (std::size_t i = 0; i < faces_.size(); ++i)
-        if (faces_[i].spec == spec) {
+        if (faces_[i].fontSpec == fontSpec) {
             last_ = i;
             return faces_[i];
         }
     // The painter draws in twips: a point is kTwipsPerPoint units.
-    const QFont font = makeFont(spec, kTwipsPerPoint);
-    const LineMetrics m = lineMetrics(spec, kTwipsPerPoint);
-    faces_.push_back({spec, font, QFontMetricsF(font), m.ascent, m.descent, m.pitch});
+    const QFont font = makeFont(fontSpec, kTwipsPerPoint);
+    const LineMetrics m = lineMetrics(fontSpec, kTwipsPerPoint);
+    faces_.push_back({fontSpec, font, QFontMetricsF(font), m.ascent, m.descent, m.pitch});
     last_ = faces_.size() - 1;
     return faces_.back();
 }

@@ -33,12 +33,12 @@ public:
 
 private:
     struct Face {
-        FontSpec spec;
+        FontSpec fontSpec;
         QFont font;
         QFontMetricsF metrics;
         double ascent, descent, pitch;
     };
-    const Face& face(const FontSpec& spec);
+    const Face& face(const FontSpec& fontSpec);
     void paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box, double baseline,
                    Align align);
 
