@@ -4,6 +4,7 @@
 #include "platform/sheet/cell_area.h"
 #include "platform/sheet/sheet_error.h"
 
+#include <QList>
 #include <sqlite3.h>
 
 namespace kelvora::failures {
@@ -12,13 +13,19 @@ namespace {
 
 QString u(const std::string& text) { return QString::fromStdString(text); }
 
-// A text the program itself wrote for the user; the layer's and the
-// libraries' own texts are plain ASCII.
+// A text the program itself wrote for the user: its first line is Chinese
+// (more CJK characters than Latin letters). The layers' and the libraries'
+// own texts are English, also where they name a Chinese table, layout or
+// path ("report 年度成本分析 has not run").
 bool isUserText(const std::string& text)
 {
-    for (unsigned char c : text)
-        if (c >= 0x80) return true;
-    return false;
+    const QString firstLine = u(text.substr(0, text.find('\n')));
+    int chinese = 0, latin = 0;
+    for (const char32_t c : firstLine.toUcs4()) {
+        if (c >= 0x2E80) ++chinese;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ++latin;
+    }
+    return chinese > 0 && chinese >= latin;
 }
 
 // The name after "no such table: " or "no such column: " in SQLite's text.

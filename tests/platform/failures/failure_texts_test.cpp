@@ -169,6 +169,13 @@ TEST(FailureTexts, OtherErrorsAndTheExceptionBeingHandled)
               QStringLiteral("金額超出可存放的範圍，無法寫入營業額總表。"));
     EXPECT_EQ(failureText(std::logic_error("report has not run")),
               QStringLiteral("發生未預期的錯誤，請通知系統管理員！\nreport has not run"));
+    // An English text that names a Chinese layout or path is still the
+    // program's own, not a sentence for the user.
+    EXPECT_EQ(failureText(std::logic_error("report 年度成本分析 has not run")),
+              QStringLiteral("發生未預期的錯誤，請通知系統管理員！\nreport 年度成本分析 has not run"));
+    EXPECT_EQ(failureText(std::runtime_error("cannot write the PDF file /tmp/報表.pdf: No space left on device")),
+              QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n"
+                             "cannot write the PDF file /tmp/報表.pdf: No space left on device"));
 
     auto handled = [](const std::function<void()>& thrower) {
         try {
