@@ -32,8 +32,6 @@
 
 namespace kelvora::query {
 
-// The payables of one work order (PO, KIND, 金額), purchases left out.
-SqlText workOrderCategoryStatement(const db::Value& po);
 // The payables by kind (KIND, 金額) of one customer's work orders of the
 // selected kind, in the period and the work-order range, for a restricted
 // user only of the work orders the user may see.

@@ -148,6 +148,5 @@ bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::Shar
     return RebuildTurnoverRows(criteria, settings).has_value();
 }
 
-bool FillTurnoverTable() { return FillTurnoverTable(query::criteria(), startup::shared()); }
 
 }  // namespace kelvora::turnover

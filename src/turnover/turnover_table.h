@@ -42,8 +42,6 @@ std::string monthSuffix(const std::string& yearMonth);
 // its previous contents), shows the error under "處理資料錯誤" and returns
 // false. Returns true once committed.
 bool FillTurnoverTable(const query::QueryCriteria& criteria, const startup::SharedValues& settings);
-// The same over the program's shared criteria and values.
-bool FillTurnoverTable();
 
 // The whole rebuild as FillTurnoverTable runs it, which also reads the
 // table's rows (kTurnoverRowsStatement) inside its transaction, before the

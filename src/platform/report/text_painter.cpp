@@ -28,12 +28,6 @@ QString oneLine(QString text)
 
 }  // namespace
 
-int TextPainter::lineCapacity(const FontSpec& face, int boxHeight)
-{
-    const LineMetrics m = lineMetrics(face, kTwipsPerPoint);
-    return capacity(boxHeight, m.ascent, m.descent, m.pitch);
-}
-
 const TextPainter::Face& TextPainter::face(const FontSpec& fontSpec)
 {
     if (last_ < faces_.size() && faces_[last_].fontSpec == fontSpec) return faces_[last_];

@@ -28,8 +28,6 @@ public:
     void paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
                const TextStyle& style);
 
-    // How many lines a box of that height holds in that face (at least 1).
-    static int lineCapacity(const FontSpec& face, int boxHeight);
 
 private:
     struct Face {

@@ -40,7 +40,6 @@ public:
     db::Recordset rows(const std::string& po);
 
 private:
-    void readBlock(const std::string* first, const std::string* last);
     std::uint32_t textIndex(const std::string& text);
 
     struct Cell {
