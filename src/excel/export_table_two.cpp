@@ -189,7 +189,7 @@ TableExport Table2Export()
         // written: each reading thread has its own connection and one
         // prepared statement for all the work orders it reads.
         const int poField = run.records.fieldIndex("PO");
-        if (poField < 0) throw db::DbError("the selection has no field PO");
+        if (poField < 0) throw db::DbError("查詢結果中沒有欄位 PO");
         std::vector<std::string> pos;
         pos.reserve(static_cast<std::size_t>(run.records.recordCount()));
         std::vector<db::Params> params;

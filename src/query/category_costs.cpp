@@ -53,8 +53,6 @@ std::string causeOf(std::exception_ptr error)
 
 }  // namespace
 
-SqlText workOrderCategoryStatement(const db::Value& po) { return SqlText{kWorkOrderRowStatement, {po}}; }
-
 SqlText customerCategoryStatement(const db::Value& customer, const QueryCriteria& criteria,
                                   const startup::SharedValues& settings)
 {
@@ -133,10 +131,7 @@ std::unique_ptr<CategorySource> installedCategorySource(std::unique_ptr<Category
 
 std::string RunCategoryCosts::foldedKey(const db::Value& key)
 {
-    std::string text = key.toText();
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+    return values::upperAscii(key.toText());
 }
 
 RunCategoryCosts RunCategoryCosts::read(CategorySource& source, const std::vector<db::Value>& keys)
