@@ -107,8 +107,7 @@ void GridPicker::placeOnCaller()
 {
     if (!caller_)
         return;
-    // Left, Top and Width are the outer ones, frame included, as the
-    // original measured them. Until the window manager has framed the
+    // Left, Top and Width are the outer ones, frame included. Until the window manager has framed the
     // picker its frame is unknown: the caller's frame stands in for it.
     const QWidget* callerWindow = caller_->window();
     const QRect callerFrame = callerWindow->frameGeometry();

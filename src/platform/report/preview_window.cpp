@@ -230,8 +230,7 @@ PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidg
     page_->setRange(1, std::max(1, model.pageCount()));
     page_->setKeyboardTracking(false);
     bar->addWidget(page_);
-    count_ = new QLabel(QStringLiteral(" / %1 ").arg(model.pageCount()), bar);
-    bar->addWidget(count_);
+    bar->addWidget(new QLabel(QStringLiteral(" / %1 ").arg(model.pageCount()), bar));
     connect(page_, &QSpinBox::valueChanged, this, [this](int number) {
         if (number - 1 != view_->currentPageIndex()) view_->showPage(number - 1);
     });

@@ -16,7 +16,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QSpinBox;
 
 namespace kelvora::report {
@@ -86,7 +85,6 @@ private:
     const PageModel& model_;
     PagesView* view_;
     QSpinBox* page_;
-    QLabel* count_;
     QComboBox* zoom_;
     QAction* print_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // A window becomes the active window again when the modal window over it
-// closes, as the system of the original did for the owner of a modal
-// window. Without a window manager nothing would activate it: no window
+// closes, as a desktop does for the owner of a modal window. Without a window manager nothing would activate it: no window
 // would take the keys, and the first click would go to activating it.
 class QObject;
 class QWidget;
