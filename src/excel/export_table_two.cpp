@@ -9,6 +9,7 @@
 #include "platform/db/read_ahead.h"
 #include "platform/values/value_text.h"
 #include "query/payable_confirmation.h"
+#include "query/work_order_vendors.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
@@ -198,7 +199,7 @@ TableExport Table2Export()
             pos.push_back(values::trimBlanks(run.records.field(poField).toText()));
             params.push_back({pos.back()});
         }
-        db::ReadAhead vendors(startup::shared().ConnectionString, kTable2VendorQuery, std::move(params));
+        db::ReadAhead vendors(startup::shared().ConnectionString, query::kWorkOrderVendorsStatement, std::move(params));
         std::size_t taken = 0;
         Table2Writer writer(run.sheet, run.state, [&](const std::string& po) {
             if (taken >= pos.size() || pos[taken] != po)

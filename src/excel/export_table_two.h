@@ -31,9 +31,6 @@ query::SqlText Table2Selection();
 
 // The payables of one work order (its trimmed PO the one parameter), in
 // vendor-code order, as the printed vendor list has them.
-inline constexpr const char* kTable2VendorQuery =
-    "select *  from [Kelvora1] where PO = ? and ( VENDER <> '' or [SUM] <> 0) order by PO, VENDER";
-
 // Writes the sheet one work order at a time: start() on the first record,
 // addWorkOrder() for each record in order, finish().
 class Table2Writer {
@@ -76,7 +73,7 @@ private:
 };
 
 // The table for the run frame, and the whole run. The run reads every
-// work order's vendors ahead (kTable2VendorQuery on connections of its own)
+// work order's vendors ahead (query::kWorkOrderVendorsStatement on connections of its own)
 // while it writes the sheet.
 TableExport Table2Export();
 ExportOutcome ExportTable2(ExportState& state);

@@ -1,6 +1,7 @@
 #include "reports/vendor_subreports/vendor_list.h"
 
 #include "query/payable_confirmation.h"
+#include "query/work_order_vendors.h"
 #include "reports/frame/layout_style.h"
 #include "startup/shared_values.h"
 #include "startup/format_amount.h"
@@ -11,9 +12,7 @@ namespace kelvora::reports {
 
 query::SqlText vendorListSelection(const std::string& po)
 {
-    return query::SqlText{"select *  from [Kelvora1] where PO = ? and ( VENDER <> '' or [SUM] <> 0) "
-                          "order by PO, VENDER",
-                          {po}};
+    return query::SqlText{query::kWorkOrderVendorsStatement, {po}};
 }
 
 namespace {
