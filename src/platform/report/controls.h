@@ -87,7 +87,7 @@ protected:
 template <class Self>
 class TextSetters : public ControlSetters<Self> {
 public:
-    // An empty family keeps the report's default face; size 0 means 10 pt.
+    // An empty family keeps the report's default face, size 0 its default size.
     Self& setFont(const QString& family, double pointSize = 0)
     { self().font_.family = family; self().font_.pointSize = pointSize; return self(); }
     Self& setFontSize(double pointSize) { self().font_.pointSize = pointSize; return self(); }

@@ -377,7 +377,7 @@ Block ReportRunner::layout(Section& section)
             // A label's caption is one line: it never wraps onto a second.
             TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap() && c->kind() != ControlKind::Label};
             if (style.font.family.isEmpty()) style.font.family = base.family;
-            if (style.font.pointSize <= 0) style.font.pointSize = 10;
+            if (style.font.pointSize <= 0) style.font.pointSize = base.pointSize > 0 ? base.pointSize : 10;
             const std::uint32_t text = c->kind() == ControlKind::Label
                 ? tables_->addText(static_cast<const Label&>(*c).caption())
                 : tables_->addText(static_cast<const TextBox&>(*c).text());

@@ -10,7 +10,7 @@ enum class LineStyle { Solid, Dash };
 
 // A font as a layout names it ("新細明體", "標楷體", "Arial"); the painter maps
 // the face to an installed one (font_map.h). An empty family means the
-// report's default font; a size of 0 means 10 pt.
+// report's default face, a size of 0 the report's default size.
 struct FontSpec {
     QString family;
     double pointSize = 0;

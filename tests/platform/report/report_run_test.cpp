@@ -398,6 +398,21 @@ TEST(ReportRun, LinesBordersAndStylesBecomePageItems)
     EXPECT_EQ(p.findText(u"txt")->font(), (FontSpec{"Arial", 10, false, false}));
 }
 
+TEST(ReportRun, AControlThatNamesNoSizeTakesItsReportsDefaultSize)
+{
+    Report r;
+    noMargins(r);
+    r.setDefaultFont({"新細明體", 12, false, false});
+    r.detail().setHeight(1000);
+    r.detail().addTextBox("none", {0, 0, 1000, 300});
+    r.detail().addTextBox("face", {0, 300, 1000, 300}).setFont("標楷體");
+    r.detail().addTextBox("size", {0, 600, 1000, 300}).setFontSize(11);
+    const Page& p = r.run(kTestPaper).page(0);
+    EXPECT_EQ(p.findText(u"none")->font(), (FontSpec{"新細明體", 12, false, false}));
+    EXPECT_EQ(p.findText(u"face")->font(), (FontSpec{"標楷體", 12, false, false}));
+    EXPECT_EQ(p.findText(u"size")->font(), (FontSpec{"新細明體", 11, false, false}));
+}
+
 TEST(ReportRun, TextBoxValueTextAndNumber)
 {
     Report r;
