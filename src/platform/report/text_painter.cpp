@@ -1,6 +1,7 @@
 #include "platform/report/text_painter.h"
 
 #include "platform/report/font_map.h"
+#include "platform/report/line_fit.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -47,19 +48,19 @@ const TextPainter::Face& TextPainter::face(const FontSpec& fontSpec)
 void TextPainter::paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box,
                             double baseline, Align align)
 {
-    const double width = f.metrics.horizontalAdvance(text);
-    if (width <= box.width) {
-        double x = box.left;
-        if (align == Align::Right) x = box.right() - width;
-        else if (align == Align::Center) x = box.left + (box.width - width) / 2;
-        painter.drawText(QPointF(x, baseline), text);
+    const FittedLine line = fitLine(text, box.width, f.metrics);
+    double x = box.left;
+    if (align == Align::Right) x = box.right() - line.width;
+    else if (align == Align::Center) x = box.left + (box.width - line.width) / 2;
+    if (line.scale == 1.0) {
+        painter.drawText(QPointF(x, baseline), line.text);
         return;
     }
-    // Wider than its box: condensed to the box's width.
+    // Condensed, to the box's width or, cut, to the least condensing.
     painter.save();
-    painter.translate(box.left, baseline);
-    painter.scale(box.width > 0 ? box.width / width : 1.0, 1.0);
-    painter.drawText(QPointF(0, 0), text);
+    painter.translate(x, baseline);
+    painter.scale(line.scale, 1.0);
+    painter.drawText(QPointF(0, 0), line.text);
     painter.restore();
 }
 
@@ -117,9 +118,13 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
             painter.save();
             painter.setClipRect(QRectF(box.left, box.top, box.width, box.height), Qt::IntersectClip);
         }
+        // Text left over below the last line the box holds: that line ends in "…".
+        const bool more = !pieces.empty()
+                          && !QStringView(wrapped).mid(pieces.back().start + pieces.back().length).trimmed().isEmpty();
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             QString piece = oneLine(wrapped.mid(pieces[i].start, pieces[i].length));
             while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
+            if (more && i + 1 == pieces.size()) piece += QChar(0x2026);
             paintLine(painter, f, piece, box, box.top + i * f.pitch + f.ascent, style.align);
         }
         if (cutBottom) painter.restore();

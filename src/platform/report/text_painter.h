@@ -1,13 +1,16 @@
 #pragma once
 // Draws one text item in its box, as the preview, the printer and PDF show
-// it. Every text stays inside its box, whole:
+// it. Every text stays inside its box:
 //  - The box holds as many lines as fit in it whole at the line pitch of
 //    the layout's face (font_map.h), and at least one.
 //  - A box of one line (or a text that does not wrap) shows the text on
-//    one line; wider than its box, it is condensed horizontally to the
-//    box's width, never drawn over a neighbour and never cut.
+//    one line; wider than its box, it is condensed horizontally, and a
+//    text too long to read condensed that far shows its beginning and "…"
+//    (line_fit.h). A number or a code is condensed to the box's width and
+//    never cut. Nothing is drawn over a neighbour.
 //  - A box of several lines shows the wrapped lines that fit; the rest of
-//    the text is not drawn, and nothing is painted below the box.
+//    the text is not drawn (the last line shown ends in "…"), and nothing
+//    is painted below the box.
 // The painter draws in twips (the caller has scaled it).
 #include "platform/report/style.h"
 #include "platform/report/twips.h"

@@ -1,16 +1,19 @@
 // Texts as the painter draws them: each box painted alone onto an image,
 // then looked at. No ink outside the box, ink on every line the box should
 // show and none on the lines it cannot hold; the same boxes in a PDF keep
-// their words inside their boxes.
+// their words inside their boxes at a width that reads, a long name cut
+// with "…" and a number whole.
+#include "platform/report/font_map.h"
+#include "platform/report/line_fit.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/text_painter.h"
 #include "report_fixture.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kelvora;
@@ -21,7 +24,7 @@ namespace {
 
 struct BoxCase {
     const char* what;
-    const char* text;
+    QString text;
     TwipRect box;
     double points;
     Align align;
@@ -29,46 +32,81 @@ struct BoxCase {
     bool bold;
     int lines;         // lines of ink expected
     double pitch;      // the Ming face's line pitch at that size, twips
+    bool cut = false;  // shows its beginning and "…" last
+    bool number = false;   // a number or a code: condensed however far, never cut
 };
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The names a print shop types: `characters` characters of `pattern` repeated.
+QString typed(const char* pattern, int characters) { return u(pattern).repeated(characters).left(characters); }
 
 // Line pitches of AR PL UMing TW: 0.9 em ascent, 0.155 em descent, no leading.
-const BoxCase kCases[] = {
-    {"product name, cost list, 10 pt", "精裝彩色型錄封面燙金加工內頁說明", {500, 100, 2130, 435}, 10, Align::Left, false,
-     false, 2, 211},
-    {"product name in 435 twips at 9 pt", "精裝彩色型錄封面燙金加工內頁說明", {500, 100, 2130, 435}, 9, Align::Left, false,
-     false, 2, 190},
-    {"product name, brief list, 480 twips at 11 pt", "精裝彩色型錄封面燙金加工內頁說明書", {500, 100, 2130, 480}, 11,
-     Align::Left, false, false, 2, 232},
-    {"three lines' worth in a two-line box", "精裝彩色型錄封面燙金加工內頁說明書與光碟盒和提袋", {500, 100, 2130, 480}, 11,
-     Align::Left, false, false, 2, 232},
-    {"short name in 855 twips", "日月化妝品", {500, 100, 855, 435}, 10, Align::Left, false, false, 2, 211},
-    {"work-order number in 1035 twips", "W113060002", {500, 100, 1035, 315}, 10, Align::Left, false, false, 1, 211},
-    {"amount of eight digits in 870 twips", "12,345,678", {500, 100, 870, 315}, 10, Align::Right, false, false, 1, 211},
-    {"amount of ten digits in 870 twips", "1,234,567,890", {500, 100, 870, 315}, 10, Align::Right, false, false, 1,
-     211},
-    {"margin at 11 pt", "-61,628.35", {500, 100, 870, 270}, 11, Align::Right, false, false, 1, 232},
-    {"spaced caption", "印     件     名     稱", {500, 100, 2130, 300}, 10, Align::Center, true, false, 1, 211},
-    {"spaced caption, bold 12 pt", "客       戶:", {500, 100, 1200, 330}, 12, Align::Left, true, true, 1, 253},
-    {"caption in a two-line box stays on one line", "印     件     名     稱", {500, 100, 1800, 500}, 10,
-     Align::Center, true, false, 1, 211},
-    {"long caption in a two-line box, condensed", "印件名稱規格與加工說明印件名稱規格", {500, 100, 1800, 500}, 10,
-     Align::Left, true, false, 1, 211},
-};
+const std::vector<BoxCase>& boxCases()
+{
+    static const std::vector<BoxCase> cases = {
+        {"product name, cost list, 10 pt", u("精裝彩色型錄封面燙金加工內頁說明"), {500, 100, 2130, 435}, 10, Align::Left,
+         false, false, 2, 211},
+        {"product name in 435 twips at 9 pt", u("精裝彩色型錄封面燙金加工內頁說明"), {500, 100, 2130, 435}, 9,
+         Align::Left, false, false, 2, 190},
+        {"product name, brief list, 480 twips at 11 pt", u("精裝彩色型錄封面燙金加工內頁說明書"),
+         {500, 100, 2130, 480}, 11, Align::Left, false, false, 2, 232},
+        {"three lines' worth in a two-line box", u("精裝彩色型錄封面燙金加工內頁說明書與光碟盒和提袋"),
+         {500, 100, 2130, 480}, 11, Align::Left, false, false, 2, 232, true},
+        {"short name in 855 twips", u("日月化妝品"), {500, 100, 855, 435}, 10, Align::Left, false, false, 2, 211},
+        {"work-order number in 1035 twips", u("W113060002"), {500, 100, 1035, 315}, 10, Align::Left, false, false, 1,
+         211, false, true},
+        {"amount of eight digits in 870 twips", u("12,345,678"), {500, 100, 870, 315}, 10, Align::Right, false, false,
+         1, 211, false, true},
+        {"amount of ten digits in 870 twips", u("1,234,567,890"), {500, 100, 870, 315}, 10, Align::Right, false,
+         false, 1, 211, false, true},
+        {"amount of ten digits in 630 twips", u("1,234,567,890"), {500, 100, 630, 315}, 10, Align::Right, false,
+         false, 1, 211, false, true},
+        {"margin at 11 pt", u("-61,628.35"), {500, 100, 870, 270}, 11, Align::Right, false, false, 1, 232, false,
+         true},
+        {"spaced caption", u("印     件     名     稱"), {500, 100, 2130, 300}, 10, Align::Center, true, false, 1, 211},
+        {"spaced caption, bold 12 pt", u("客       戶:"), {500, 100, 1200, 330}, 12, Align::Left, true, true, 1, 253},
+        {"caption in a two-line box stays on one line", u("印     件     名     稱"), {500, 100, 1800, 500}, 10,
+         Align::Center, true, false, 1, 211},
+        {"long caption in a two-line box, cut", u("印件名稱規格與加工說明印件名稱規格"), {500, 100, 1800, 500}, 10,
+         Align::Left, true, false, 1, 211, true},
+        // rptKelvora3's product name: one line of 2550 twips.
+        {"product name of 120 characters in 2550 twips",
+         typed("精裝彩色型錄封面燙金加工內頁說明書附光碟盒與手提袋", 120), {500, 100, 2550, 315}, 10, Align::Left,
+         false, false, 1, 211, true},
+        {"short name of 14 characters in 855 twips, one line", u("日月光化妝品股份有限公司台北"),
+         {500, 100, 855, 315}, 10, Align::Left, false, false, 1, 211, true},
+        {"short name of 14 characters in 855 twips, two lines", u("日月光化妝品股份有限公司台北"),
+         {500, 100, 855, 435}, 10, Align::Left, false, false, 2, 211, true},
+        // The remark line of the cost list with vendors.
+        {"remark of 190 characters in 6570 twips",
+         typed("客戶指定 2024/05/01 前交貨，封面 250g 銅西卡雙面上光，內頁 128g 雪銅紙四色印刷，"
+               "騎馬釘裝訂，每箱 200 本，送貨前先電話聯絡倉庫陳先生。",
+               190),
+         {500, 100, 6570, 270}, 10, Align::Left, false, false, 1, 211, true},
+    };
+    return cases;
+}
 
-constexpr TwipSize kPaper{3000, 1000 + 3000};   // portrait, as run() takes it
+// Portrait paper wide enough for the box, as run() takes it.
+TwipSize paperFor(const TwipRect& box)
+{
+    const int width = std::max(3000, box.right() + 500);
+    return {width, std::max(4000, width)};
+}
 constexpr double kDpi = 600;
 
 std::unique_ptr<Report> reportOf(const BoxCase& c)
 {
     auto r = std::make_unique<Report>("rptBox");
     noMargins(*r);
-    r->detail().setHeight(kPaper.height);
+    r->detail().setHeight(paperFor(c.box).height);
     if (c.label) {
-        Label& l = r->detail().addLabel("box", c.box, QString::fromUtf8(c.text)).setFont("新細明體", c.points);
+        Label& l = r->detail().addLabel("box", c.box, c.text).setFont("新細明體", c.points);
         l.setAlign(c.align).setBold(c.bold);
     } else {
         TextBox& t = r->detail().addTextBox("box", c.box).setFont("新細明體", c.points).setAlign(c.align);
-        t.setText(QString::fromUtf8(c.text)).setBold(c.bold);
+        t.setText(c.text).setBold(c.bold);
     }
     return r;
 }
@@ -97,10 +135,11 @@ QString run(const QString& program, const QStringList& args)
 TEST(PaintedText, EveryTextStaysInsideItsBoxWithTheLinesItHolds)
 {
     const double s = deviceScale(kDpi);
-    for (const BoxCase& c : kCases) {
+    const std::vector<BoxCase>& cases = boxCases();
+    for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto r = reportOf(c);
-        const PageModel& m = r->run(kPaper);
+        const PageModel& m = r->run(paperFor(c.box));
         const QImage image = renderPage(m, 0, kDpi);
         const int left = int(std::floor(c.box.left * s)), right = int(std::ceil(c.box.right() * s));
         const int top = int(std::floor(c.box.top * s)), bottom = int(std::ceil(c.box.bottom() * s));
@@ -110,56 +149,99 @@ TEST(PaintedText, EveryTextStaysInsideItsBoxWithTheLinesItHolds)
             for (int x = 0; x < image.width(); ++x)
                 if ((x < left - 1 || x > right || y < top - 1 || y > bottom) && inked(image, x, y)) ++outside;
         EXPECT_EQ(outside, 0);
-        // Ink on each line the box shows, none below them.
+        // Ink on each line the box shows, none below them (below the
+        // descenders of the Latin serif, which reach a tenth of a line lower).
         for (int line = 0; line < 3; ++line) {
-            const int y0 = int((c.box.top + line * c.pitch) * s) + 1;
+            const int y0 = int((c.box.top + (line + 0.1) * c.pitch) * s) + 1;
             const int y1 = int((c.box.top + (line + 1) * c.pitch) * s) - 1;
             EXPECT_EQ(anyInk(image, left, y0, right, y1), line < c.lines) << "line " << line + 1;
         }
-        // A condensed text still spans its box: ink near both of its sides.
-        if (QString::fromUtf8(c.text) == QLatin1String("1,234,567,890")) {
+        // A condensed number still spans its box, and a cut text reaches its
+        // right edge: ink near both of its sides.
+        if (c.cut || (c.number && c.text.size() > 10)) {
             EXPECT_TRUE(anyInk(image, left, top, left + int(60 * s), bottom));
-            EXPECT_TRUE(anyInk(image, right - int(60 * s), top, right, bottom));
+            EXPECT_TRUE(anyInk(image, right - int((c.cut ? 300 : 60) * s), top, right, bottom));
         }
-        image.save(QString(KELVORA_BINARY_DIR) + "/painted_text_" + QString::number(&c - kCases) + ".png");
+        image.save(QString(KELVORA_BINARY_DIR) + "/painted_text_" + QString::number(&c - cases.data()) + ".png");
     }
 }
 
-TEST(PaintedText, PdfWordsLieInsideTheirBoxes)
+// The same boxes in a PDF, read back word by word: every word inside its
+// box, drawn at no less than 70 % of its natural width unless it is a
+// number or a code, the text whole or its beginning with "…" last.
+TEST(PaintedText, PdfWordsLieInsideTheirBoxesAtAReadableWidth)
 {
+    const std::vector<BoxCase>& cases = boxCases();
     // All cases on one page, each in its own band of the paper.
     Report r("rptBoxes");
     noMargins(r);
     const int band = 700;
-    r.detail().setHeight(band * int(std::size(kCases)));
-    for (std::size_t i = 0; i < std::size(kCases); ++i) {
-        const BoxCase& c = kCases[i];
+    r.detail().setHeight(band * int(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const BoxCase& c = cases[i];
         TwipRect box = c.box;
         box.top += int(i) * band;
         const QString name = QStringLiteral("box%1").arg(i);
         TextBox& t = r.detail().addTextBox(name, box).setFont("新細明體", c.points).setAlign(c.align);
-        t.setText(QString::fromUtf8(c.text)).setBold(c.bold).setWordWrap(!c.label);
+        t.setText(c.text).setBold(c.bold).setWordWrap(!c.label);
     }
-    r.run(TwipSize{3600, band * int(std::size(kCases))});
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("boxes.pdf");
+    r.run(TwipSize{7600, band * int(cases.size())});
+    // Kept in the build folder, to look at.
+    const QString pdf = QString(KELVORA_BINARY_DIR) + "/painted_text.pdf";
     writePdf(r.pageModel(), pdf);
     const QString html = run("pdftotext", {"-bbox", pdf, "-"});
     const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    int words = 0;
+    std::vector<QString> shown(cases.size());
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto w = it.next();
         const double xMin = w.captured(1).toDouble() * kTwipsPerPoint, xMax = w.captured(3).toDouble() * kTwipsPerPoint;
         const double yMid = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2 * kTwipsPerPoint;
+        const QString text = w.captured(5);
         const int i = int(yMid) / band;
-        ASSERT_LT(i, int(std::size(kCases))) << w.captured(5).toStdString();
-        const TwipRect& box = kCases[i].box;
-        EXPECT_GE(xMin, box.left - 10) << kCases[i].what << ": " << w.captured(5).toStdString();
-        EXPECT_LE(xMax, box.right() + 10) << kCases[i].what << ": " << w.captured(5).toStdString();
-        ++words;
+        ASSERT_LT(i, int(cases.size())) << text.toStdString();
+        const BoxCase& c = cases[std::size_t(i)];
+        SCOPED_TRACE(std::string(c.what) + ": " + text.toStdString());
+        EXPECT_GE(xMin, c.box.left - 10);
+        EXPECT_LE(xMax, c.box.right() + 10);
+        // The glyph advance: the word's width in the PDF against its width
+        // in the face at the case's size.
+        const QFontMetricsF metrics(makeFont(FontSpec{u("新細明體"), c.points, c.bold, false}, kTwipsPerPoint));
+        const double share = (xMax - xMin) / metrics.horizontalAdvance(text);
+        EXPECT_LE(share, 1.02);
+        if (!c.number) {
+            EXPECT_GE(share, kLeastCondensing - 0.01);
+        }
+        shown[std::size_t(i)] += text;
     }
-    EXPECT_GE(words, int(std::size(kCases)));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const BoxCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        QString whole = c.text;
+        whole.remove(u' ');
+        const QString& s = shown[i];
+        if (!c.cut) {
+            EXPECT_EQ(s.toStdString(), whole.toStdString());
+            continue;
+        }
+        ASSERT_TRUE(s.endsWith(QChar(0x2026))) << s.toStdString();
+        EXPECT_GE(s.size(), 5);
+        EXPECT_TRUE(whole.startsWith(s.chopped(1))) << s.toStdString();
+    }
+}
+
+// The texts condensed however far it takes and never cut: amounts,
+// percentages and dates, and short codes without a blank.
+TEST(PaintedText, NumbersAndCodesAreTheTextsNeverCut)
+{
+    struct Case { const char* text; bool numberOrCode; };
+    const Case cases[] = {
+        {"1,234,567,890", true}, {"-61,628.35", true}, {"(41,827)", true}, {"+12.5%", true},
+        {"113/12/01", true},     {" 999/99/99 ", true}, {"W113060002", true}, {"P-2024-0001", true},
+        {"ABCDEFGHIJKL", true},  {"ABCDEFGHIJKLM", false}, {"AB CD", false}, {"12 345", false},
+        {"日月化妝品", false},   {"W11306０００２", false}, {"1,234 元", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isNumberOrCode(u(c.text)), c.numberOrCode) << c.text;
 }
 
 // The last vendor column of a cost list reaches past its subreport's width:
