@@ -82,8 +82,7 @@ void TurnoverSummaryReport::buildHeading(Section& heading)
     heading.addTextBox(QStringLiteral("txt客戶"), {4140, 1305, 5040, 360}).setFont(kMing, 12).setVisible(false);
     heading.addLabel(QStringLiteral("Label67"), {10530, 1305, 1320, 360}, u("單位：千元")).setFont(kMing, 12);
     heading.addLabel(QStringLiteral("Label9"), {12390, 1305, 1260, 360}, u("印表日期：")).setFont(kMing, 12);
-    // Wide enough for "yyy/mm/dd" at 12 pt (1080 twips).
-    heading.addTextBox(QStringLiteral("txt印表日期"), {13650, 1305, 1080, 360}).setFont(kMing, 12);
+    heading.addTextBox(QStringLiteral("txt印表日期"), {13650, 1305, 1020, 360}).setFont(kMing, 12);
 
     heading.addLine(QStringLiteral("Line21"), 90, 1635, kRight, 1635);
     heading.addLine(QStringLiteral("Line48"), 90, 1665, kRight, 1665);
@@ -139,10 +138,7 @@ void buildBlock(Section& section, const BlockNames& names, bool summary)
     TextBox& profitLabel = section.addTextBox(names.profitLabel, {kLabelLeft, kProfitTop, kLabelWidth, kRowHeight});
     rowLabel(profitLabel, kBlue);
     profitLabel.setText(u("(毛利)"));
-    // "(毛利率)" is 880 twips wide at 11 pt: its box spreads 45 twips to
-    // either side of the label column (same centre) so it prints whole.
-    TextBox& marginLabel =
-        section.addTextBox(names.marginLabel, {kLabelLeft - 45, kMarginTop, kLabelWidth + 90, kRowHeight});
+    TextBox& marginLabel = section.addTextBox(names.marginLabel, {kLabelLeft, kMarginTop, kLabelWidth, kRowHeight});
     rowLabel(marginLabel, kOrange);
     marginLabel.setText(u("(毛利率)"));
 

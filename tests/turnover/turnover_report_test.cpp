@@ -1,6 +1,7 @@
 // The pages of the turnover summary, laid out over a work table written
 // directly: year rows, grand totals, the heading on every page.
 #include "platform/os/clock.h"
+#include "platform/report/font_map.h"
 #include "turnover/turnover_report.h"
 #include "turnover_fixture.h"
 
@@ -8,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace kelvora::turnover {
 namespace {
@@ -207,7 +211,9 @@ TEST_F(TurnoverReportTest, HeadingCaptionCustomerLineAndCompanyFollowTheRun)
     }
 }
 
-TEST_F(TurnoverReportTest, WritesAPdf)
+// The row labels and the print date in the boxes the layout gives them,
+// whole at their natural width, in the PDF; every box in 新細明體 11 pt.
+TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
 {
     insertYear(db_, "112", kYear112);
     TurnoverSummaryReport report(criteria_, settings_);
@@ -216,6 +222,50 @@ TEST_F(TurnoverReportTest, WritesAPdf)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+    const report::PageModel& model = report.pageModel();
+    ASSERT_EQ(model.pageCount(), 1);
+    const report::Page& page = model.page(0);
+    const int left = page.findText(u("Field1"))->box.left;   // the label column, at 90 of the print width
+    struct Box { const char* name; int left, width; const char* text; double points; };
+    const Box boxes[] = {
+        {"Field4", 90, 810, "(毛利率)", 11},
+        {"Field6", 90, 810, "(毛利率)", 11},
+        {"txt印表日期", 13650, 1020, "113/12/14", 12},
+    };
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        const report::TextItem* item = page.findText(u(b.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->box.left - left, b.left - 90);
+        EXPECT_EQ(item->box.width, b.width);
+        EXPECT_LE(item->box.right() - left, 14715 - 90);   // inside the print width
+        EXPECT_EQ(item->font(), (report::FontSpec{u("新細明體"), b.points, false, false}));
+        // The word in the PDF: whole, inside the box, at its natural width.
+        const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1</word>)re")
+                                          .arg(QRegularExpression::escape(u(b.text))));
+        bool found = false;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto w = it.next();
+            const double xMin = w.captured(1).toDouble() * report::kTwipsPerPoint;
+            const double xMax = w.captured(3).toDouble() * report::kTwipsPerPoint;
+            const double yMid = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2 * report::kTwipsPerPoint;
+            if (yMid < item->box.top || yMid > item->box.bottom()) continue;
+            found = true;
+            EXPECT_GE(xMin, item->box.left - 10);
+            EXPECT_LE(xMax, item->box.right() + 10);
+            const QFontMetricsF metrics(report::makeFont(item->font(), report::kTwipsPerPoint));
+            EXPECT_NEAR(xMax - xMin, metrics.horizontalAdvance(u(b.text)), 10);
+        }
+        EXPECT_TRUE(found);
+    }
+    for (const report::TextItem* t : page.findTexts(box("P", 1)))
+        EXPECT_EQ(t->font(), (report::FontSpec{u("新細明體"), 11, false, false}));
 }
 
 }  // namespace
