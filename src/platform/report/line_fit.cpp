@@ -44,27 +44,33 @@ FittedLine fitLine(const QString& text, double width, const QFontMetricsF& metri
 
     // Too long to read condensed that far: the beginning that fits at the
     // least condensing with "…" behind it, cut between whole characters.
-    std::vector<qsizetype> ends;   // where each character (grapheme) ends
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) ends.push_back(at);
-    const auto shown = [&](std::size_t count) {
-        QString s = count ? text.left(ends[count - 1]) : QString();
-        while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
-        return s + kEllipsis;
-    };
+    // The characters' advances, added up, find the cut (measuring each
+    // beginning whole would cost a long name more than drawing it); the
+    // beginning is then measured as drawn and shortened if it came out wider.
     const double room = width / kLeastCondensing;
-    // The most characters whose text and "…" fit in the room; at least none.
-    std::size_t low = 0, high = ends.size();   // shown(low) fits or low is 0
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(shown(mid)) <= room) low = mid;
-        else high = mid - 1;
+    const double ellipsis = metrics.horizontalAdvance(kEllipsis);
+    std::vector<qsizetype> ends;   // where each character that fits ends
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    double x = 0;
+    for (qsizetype start = 0, end = graphemes.toNextBoundary(); end > 0;
+         start = end, end = graphemes.toNextBoundary()) {
+        x += end - start == 1 ? metrics.horizontalAdvance(text[start])
+                              : metrics.horizontalAdvance(text.mid(start, end - start));
+        if (x + ellipsis > room) break;
+        ends.push_back(end);
     }
-    QString line = shown(low);
-    const double lineWidth = metrics.horizontalAdvance(line);
-    // A box too narrow even for "…" at the least condensing condenses it further.
-    if (lineWidth * kLeastCondensing > width) return {line, width / lineWidth, width};
-    return {line, kLeastCondensing, lineWidth * kLeastCondensing};
+    for (;;) {
+        QString line = ends.empty() ? QString() : text.left(ends.back());
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+        line += kEllipsis;
+        const double lineWidth = metrics.horizontalAdvance(line);
+        if (lineWidth <= room || ends.empty()) {
+            // A box too narrow even for "…" at the least condensing condenses it further.
+            if (lineWidth * kLeastCondensing > width) return {line, width / lineWidth, width};
+            return {line, kLeastCondensing, lineWidth * kLeastCondensing};
+        }
+        ends.pop_back();
+    }
 }
 
 }  // namespace kelvora::report
