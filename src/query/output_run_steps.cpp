@@ -34,9 +34,6 @@ SqlText checkStatement(int reportChoice, const QueryCriteria& criteria,
 {
     SqlText sql;
     switch (reportChoice) {
-    case choice::Turnover:
-        sql += "select * from 營業額總表_暫存 order by 年度";
-        return sql;
     case choice::Summary:
         sql += "select CUST, SNAME, sum(AMT1) as AMT1, sum([SUM]) as [SUM], sum(利潤) as 利潤 "
                "from [Kelvora] ";

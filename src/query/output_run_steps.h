@@ -24,7 +24,7 @@ int repairWorkOrderCosts(db::Connection& connection);
 
 // The statement whose rows decide whether the choice has anything to print.
 // Reads the criteria as written by writeCriteria and writeCheckCriteria.
-//   0: every row of the turnover table
+// (Choice 0 has none: it checks the rows its rebuild wrote.)
 //   1, 2, 4: the work orders of [Kelvora] (the full clause)
 //   3: the per-customer sums
 //   5: this workstation's repeated products in [Kelvora_tmp]

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ protected:
             ++fills;
             costAtFill = column("select COST from PWORK where PO = 'B'");
             db.exec("insert into 營業額總表_暫存 (年度) values ('113')");
-            return true;
+            return std::optional<int>(1);
         });
     }
     void TearDown() override
@@ -326,18 +327,33 @@ TEST_F(OutputRunTest, AFailedTurnoverRebuildEndsTheRunWithoutOutput)
     screen.s.yearTo = "113";
     auto& registry = OutputRegistry::instance();
 
-    registry.registerTurnoverFill([] { return false; });  // rolled back and shown by the rebuild
+    registry.registerTurnoverFill([] { return std::optional<int>(); });  // rolled back and shown by the rebuild
     run();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(messages.messages.empty());
 
-    registry.registerTurnoverFill([]() -> bool { throw db::DbError("database is locked", 5); });
+    registry.registerTurnoverFill([]() -> std::optional<int> { throw db::DbError("database is locked", 5); });
     run();
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+}
+
+TEST_F(OutputRunTest, ChoiceZeroChecksTheYearsItsRebuildWroteNotTheSharedTable)
+{
+    // Another workstation's rows stand in the table; this run's rebuild wrote none.
+    db.exec("insert into 營業額總表_暫存 (年度) values ('112')");
+    screen.s.reportChoice = choice::Turnover;
+    screen.s.yearFrom = "120";
+    screen.s.yearTo = "121";
+    OutputRegistry::instance().registerTurnoverFill([] { return std::optional<int>(0); });
+    run();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
 }
 
 TEST_F(OutputRunTest, ErrorsStopTheRunUnderPrintErrorWithoutThePassword)
