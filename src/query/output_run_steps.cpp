@@ -20,9 +20,12 @@ int repairWorkOrderCosts(db::Connection& connection)
     int repaired = 0;
     for (const auto& row : mismatched.rows()) {
         // row[0] PO, row[1] the summed payables, bound as the number read.
+        // The work order is found by its number as stored, blanks and all,
+        // as the join above and the category reads match it: "W07 " is
+        // another work order than "W07".
         const db::Value& sum = row[1];
         const db::Value cost = sum.isNumber() ? sum : db::Value(sum.toNumber());
-        update.execute({cost, values::trimBlanks(row[0].toText())});
+        update.execute({cost, row[0]});
         ++repaired;
     }
     transaction.commit();

@@ -130,6 +130,21 @@ TEST_F(OutputRunTest, CostRepairRewritesOnlyMismatchedWorkOrdersAndKeepsExactSum
     EXPECT_EQ(column("select count(*) from touched"), std::vector<std::string>{"2"});
 }
 
+TEST_F(OutputRunTest, CostRepairFindsEachWorkOrderByItsNumberAsStored)
+{
+    // Two work orders whose numbers differ by a trailing blank, each with
+    // payables of its own; only "W07 " is out of step.
+    db.exec(R"(
+        insert into PWORK (PO, COST) values ('W07 ', 0), ('W07', 100);
+        insert into VENDERAC (PO, VENDER, [SUM]) values ('W07 ', 'V1', 80), ('W07', 'V1', 100);
+    )");
+    db::Connection c(db.connectionString());
+    EXPECT_EQ(repairWorkOrderCosts(c), 1);
+    EXPECT_EQ(column("select COST from PWORK where PO = 'W07 '"), std::vector<std::string>{"80"});
+    EXPECT_EQ(column("select COST from PWORK where PO = 'W07'"), std::vector<std::string>{"100"});
+    EXPECT_EQ(repairWorkOrderCosts(c), 0);
+}
+
 TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
 {
     db.exec(R"(
