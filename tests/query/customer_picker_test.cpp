@@ -99,6 +99,17 @@ TEST_F(CustomerPickerTest, OwnOnlyWithoutGroupCodesNeedsCuste)
     EXPECT_EQ(listFor("", true), (QStringList{"C01", "C03", "C08"}));
 }
 
+TEST_F(CustomerPickerTest, AnEmptyEmployeeIdOwnsNoCustomerOfCuste)
+{
+    // C02 is listed for no salesperson in CUSTE; the customers without a
+    // salesperson (C01, C08) are listed to everyone.
+    db_.exec("insert into CUSTE (ID, EMPNO) values ('C02', '')");
+    startup::shared().EmployeeGroups = {};
+    startup::shared().EmployeeId = "";
+    EXPECT_EQ(listFor("", true), (QStringList{"C01", "C08"}));
+    EXPECT_EQ(listFor("乙", true), (QStringList{"C01", "C08"}));   // its fall-back alike
+}
+
 TEST_F(CustomerPickerTest, ColumnsAndThePickedRow)
 {
     exchange().PickerOwnOnly = false;

@@ -12,6 +12,7 @@
 #include "query/payable_confirmation.h"
 #include "query/query_criteria.h"
 #include "query/signed_on_administrator.h"
+#include "startup/settings_load.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 
@@ -369,6 +370,44 @@ TEST_F(OutputRunTest, ChoiceZeroChecksTheYearsItsRebuildWroteNotTheSharedTable)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+}
+
+// A user limited to own records whom the launcher started with an empty
+// -ID= owns no work order: not those without a salesperson, not those of
+// a customer CUSTE lists without one. The administrator sees them.
+TEST_F(OutputRunTest, AnEmptyEmployeeIdShowsARestrictedUserNoWorkOrder)
+{
+    workOrder("B1", "''");
+    workOrder("B2", "''");   // the same product: choice 5 would list both
+    db.exec("insert into CUST (ID, SNAME) values ('C1', 'Acme');"
+            "insert into CUSTE (ID, EMPNO) values ('C1', '');"
+            "insert into 使用者資料明細 (使用者, 成本分析細部) values ('clerk', '000000001');");
+    auto& sv = startup::shared();
+    ASSERT_TRUE(startup::LoadSystemSettings(
+        1, {"KL;V2026 -AD=boss -NAME=clerk -ID= -XLS=.xlsx -DOC=.docx -PID=1", "KL;V2026", "PC1"}, sv));
+    ASSERT_EQ(sv.EmployeeId, "");
+    ASSERT_TRUE(sv.ownRecordsOnly());
+
+    for (const std::string& user : {std::string("clerk"), std::string("boss")}) {
+        sv.CurrentUserName = user;
+        for (int reportChoice : {choice::CostList1, choice::CostList2, choice::Summary, choice::Brief,
+                                 choice::SameProduct}) {
+            SCOPED_TRACE(user + " " + std::to_string(reportChoice));
+            messages.messages.clear();
+            opened.clear();
+            screen.s = ScreenState{};
+            screen.s.reportChoice = reportChoice;
+            run();
+            if (user == "clerk") {
+                EXPECT_TRUE(opened.empty());
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
+            } else {
+                EXPECT_EQ(opened.size(), 1u);
+                EXPECT_TRUE(messages.messages.empty());
+            }
+        }
+    }
 }
 
 TEST_F(OutputRunTest, ErrorsStopTheRunUnderPrintErrorWithoutThePassword)
