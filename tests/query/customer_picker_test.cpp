@@ -110,6 +110,18 @@ TEST_F(CustomerPickerTest, AnEmptyEmployeeIdOwnsNoCustomerOfCuste)
     EXPECT_EQ(listFor("乙", true), (QStringList{"C01", "C08"}));   // its fall-back alike
 }
 
+TEST_F(CustomerPickerTest, AShortNameInBig5IsListedWithReplacementCharacters)
+{
+    // 甲 in Big5 (A5 D2) followed by "Co", as an older program stored it.
+    db_.exec("update CUST set SNAME = cast(x'A5D2' || 'Co' as text) where ID = 'C01'");
+    exchange().PickerOwnOnly = false;
+    CustomerPicker picker;
+    picker.load("");
+    EXPECT_TRUE(messages_.messages.empty());
+    ASSERT_EQ(picker.grid()->item(0, 0)->text(), QStringLiteral("C01"));
+    EXPECT_EQ(picker.grid()->item(0, 1)->text(), QStringLiteral("\uFFFD\uFFFDCo"));
+}
+
 TEST_F(CustomerPickerTest, ColumnsAndThePickedRow)
 {
     exchange().PickerOwnOnly = false;
