@@ -1,6 +1,7 @@
 #include "query/output_run_steps.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 #include "query/output_run_work_tables.h"
 
@@ -24,8 +25,8 @@ int repairWorkOrderCosts(db::Connection& connection)
         // as the join above and the category reads match it: "W07 " is
         // another work order than "W07".
         const db::Value& sum = row[1];
-        const db::Value cost = sum.isNumber() ? sum : db::Value(sum.toNumber());
-        update.execute({cost, row[0]});
+        const db::Params params{sum.isNumber() ? sum : db::Value(sum.toNumber()), row[0]};
+        failures::atRow({failures::RowKind::WorkOrder, row[0].toText(), {}}, [&] { update.execute(params); });
         ++repaired;
     }
     transaction.commit();

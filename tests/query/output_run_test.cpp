@@ -3,6 +3,7 @@
 // the messages.
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/ui/user_messages.h"
 #include "query/criteria_from_screen.h"
 #include "query/output_registry.h"
@@ -155,8 +156,14 @@ TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
         begin select raise(abort, 'refused'); end;
     )");
     db::Connection c(db.connectionString());
-    EXPECT_THROW(repairWorkOrderCosts(c), db::DbError);
+    EXPECT_THROW(repairWorkOrderCosts(c), failures::RowFailure);
     EXPECT_EQ(column("select COST from PWORK order by PO"), (std::vector<std::string>{"50", "0"}));
+    // The run tells which work order could not be repaired.
+    screen.s.reportChoice = choice::Brief;
+    run();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：E\nrefused"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
 }
 
 TEST_F(OutputRunTest, ChoiceOneWithNothingFoundKeepsTheWorkTable)
@@ -442,6 +449,7 @@ TEST_F(OutputRunTest, AFailedRefillKeepsTheOldRowsAndOpensNothing)
     run();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("印表錯誤")});
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：BAD\nrefused"));
     EXPECT_EQ(column("select PO from Kelvora_tmp1"), std::vector<std::string>{"OLD"});
 }
 
