@@ -2,6 +2,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/os/user_info.h"
 #include "platform/ui/qt_translations.h"
+#include "platform/values/number_notation.h"
 #include "startup/command_line.h"
 #include "startup/installation_settings.h"
 #include "startup/main_window_factory.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    // Qt has set the process locale from the environment: numbers written
+    // for workbooks and statements go back to the file notation.
+    kelvora::values::keepFileNumberNotation();
     kelvora::ui::installQtTranslations();
 
     startup::StartupContext context;

@@ -7,6 +7,7 @@
 #include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/read_ahead.h"
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 #include "query/payable_confirmation.h"
 #include "query/work_order_vendors.h"
@@ -113,10 +114,9 @@ void Table2Writer::start(const db::Recordset& records)
 
 void Table2Writer::addWorkOrder(const db::Recordset& records)
 {
-    const std::string po = trimmed(records, Po);
     const std::string remark = trimmed(records, Remark);
     const bool hasRemark = printRemarks_ && !remark.empty();
-    const db::Recordset vendors = vendors_ ? vendors_(po) : db::Recordset();
+    const db::Recordset vendors = vendors_ ? vendors_(records.field(fields_[Po])) : db::Recordset();
 
     pendingName_ = trimmed(records, Name);
     const Table2Block block = cursor_.placeWorkOrder(trimmed(records, EmpNo), vendors.recordCount(), hasRemark);
@@ -130,11 +130,16 @@ void Table2Writer::addWorkOrder(const db::Recordset& records)
     const double profit = number(Profit);
     const double quantity = number(Qty);
 
+    // A text cell of a field of the work order; a failure names the field.
+    auto textCell = [&](const char* column, int row, Field f) {
+        failures::inField(FieldNames[f], [&] { writeTextCell(excel_, cellAddress(column, row), trimmed(records, f)); });
+    };
+
     // The first row.
-    writeTextCell(excel_, cellAddress("A", r), trimmed(records, Kind));
-    writeTextCell(excel_, cellAddress("B", r), po);
-    writeTextCell(excel_, cellAddress("C", r), trimmed(records, ShortName));
-    writeTextCell(excel_, cellAddress("D", r), trimmed(records, Desc));
+    textCell("A", r, Kind);
+    textCell("B", r, Po);
+    textCell("C", r, ShortName);
+    textCell("D", r, Desc);
     writeNumber(excel_, cellAddress("E", r), amount);
     writeNumber(excel_, cellAddress("F", r), cost);
     writeNumber(excel_, cellAddress("G", r), profit);
@@ -142,8 +147,8 @@ void Table2Writer::addWorkOrder(const db::Recordset& records)
 
     // The second row. Its texts are text cells, so that an invoice number
     // such as 0012 or 1-2 stays as it was typed.
-    if (printInvoice_) writeTextCell(excel_, cellAddress("A", second), trimmed(records, Invoice));
-    if (!bySalesperson_) writeTextCell(excel_, cellAddress("P", second), pendingName_);
+    if (printInvoice_) textCell("A", second, Invoice);
+    if (!bySalesperson_) textCell("P", second, Name);
     excel_.range(rowRangeAddress("E", "G", r)).select();
     AlignRight(excel_);
     excel_.range(rowRangeAddress("P", "P", r)).select();
@@ -158,8 +163,10 @@ void Table2Writer::addWorkOrder(const db::Recordset& records)
             const int row = block.vendorRows[static_cast<std::size_t>(n - 1)];
             const char* column = vendorColumn(n);
             const auto& vendor = vendors.rows()[static_cast<std::size_t>(n - 1)];
-            writeTextCell(excel_, cellAddress(column, row),
-                          values::trimBlanks(vendor[static_cast<std::size_t>(vf.shortName)].toText()));
+            failures::inField("SVENDER", [&] {
+                writeTextCell(excel_, cellAddress(column, row),
+                              values::trimBlanks(vendor[static_cast<std::size_t>(vf.shortName)].toText()));
+            });
             writeTextCell(excel_, cellAddress(column, row + 1),
                           Table2VendorAmountText(vendor[static_cast<std::size_t>(vf.amount)].toNumber(),
                                                  query::isPayableConfirmed(vendor[static_cast<std::size_t>(vf.pdate)])));
@@ -169,7 +176,8 @@ void Table2Writer::addWorkOrder(const db::Recordset& records)
     if (block.remarkRow != 0) {
         excel_.range(rowRangeAddress("A", "G", block.remarkRow)).select();
         MergeLeft(excel_);
-        writePlainText(excel_, cellAddress("A", block.remarkRow), "備註：" + remark);
+        failures::inField(FieldNames[Remark],
+                          [&] { writePlainText(excel_, cellAddress("A", block.remarkRow), "備註：" + remark); });
     }
 
     state_.TotalAmount += amount;
@@ -189,27 +197,27 @@ TableExport Table2Export()
         // The vendors of every work order, read ahead while the sheet is
         // written: each reading thread has its own connection and one
         // prepared statement for all the work orders it reads.
+        // Each work order's vendors by its number as stored, as table
+        // three and the category amounts bind it.
         const int poField = run.records.fieldIndex("PO");
         if (poField < 0) throw db::DbError("查詢結果中沒有欄位 PO");
-        std::vector<std::string> pos;
-        pos.reserve(static_cast<std::size_t>(run.records.recordCount()));
         std::vector<db::Params> params;
-        params.reserve(pos.capacity());
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) {
-            pos.push_back(values::trimBlanks(run.records.field(poField).toText()));
-            params.push_back({pos.back()});
-        }
+        params.reserve(static_cast<std::size_t>(run.records.recordCount()));
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
+            params.push_back({run.records.field(poField)});
+        const std::size_t count = params.size();
         db::ReadAhead vendors(startup::shared().ConnectionString, query::kWorkOrderVendorsStatement, std::move(params));
         std::size_t taken = 0;
-        Table2Writer writer(run.sheet, run.state, [&](const std::string& po) {
-            if (taken >= pos.size() || pos[taken] != po)
-                throw std::logic_error("the vendors of work order " + po + " were not read for it");
+        Table2Writer writer(run.sheet, run.state, [&](const db::Value& po) {
+            if (taken >= count || run.records.position() != static_cast<int>(taken))
+                throw std::logic_error("the vendors of work order " + po.toText() + " were not read for it");
             ++taken;
             return vendors.next();
         });
         run.records.moveFirst();
         writer.start(run.records);
-        for (; !run.records.eof(); run.records.moveNext()) writer.addWorkOrder(run.records);
+        for (; !run.records.eof(); run.records.moveNext())
+            failures::atRow(failedWorkOrder(run.records), [&] { writer.addWorkOrder(run.records); });
         writer.finish();
     };
     return table;

@@ -29,14 +29,12 @@ inline constexpr const char* kTable2ErrorTitle = "表二轉Excel錯誤";
 // paged by salesperson, " order by EMPNO, PO ".
 query::SqlText Table2Selection();
 
-// The payables of one work order (its trimmed PO the one parameter), in
-// vendor-code order, as the printed vendor list has them.
 // Writes the sheet one work order at a time: start() on the first record,
 // addWorkOrder() for each record in order, finish().
 class Table2Writer {
 public:
-    // The vendor rows of a work order, by its trimmed PO.
-    using VendorSource = std::function<db::Recordset(const std::string& po)>;
+    // The vendor rows of a work order, by its PO as stored.
+    using VendorSource = std::function<db::Recordset(const db::Value& po)>;
 
     Table2Writer(sheet::Worksheet& excel, ExportState& state, VendorSource vendors);
     // The cursor calls back into the writer: it stays where it was made.

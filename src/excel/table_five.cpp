@@ -5,6 +5,7 @@
 #include "excel/sheet_header.h"
 #include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 #include "startup/roc_dates.h"
 
@@ -147,9 +148,12 @@ void Table5Writer::addWorkOrder(const db::Recordset& records)
     const double cost = number(Cost);
     const double profit = number(Profit);
 
-    writeTextCell(excel_, cellAddress("A", row), text(Po));
-    writeTextCell(excel_, cellAddress("B", row), text(ShortName));
-    writeTextCell(excel_, cellAddress("C", row), text(Desc));
+    auto textCell = [&](const char* column, Field f) {
+        failures::inField(FieldNames[f], [&] { writeTextCell(excel_, cellAddress(column, row), text(f)); });
+    };
+    textCell("A", Po);
+    textCell("B", ShortName);
+    textCell("C", Desc);
     writeNumber(excel_, cellAddress("D", row), number(Qty));
     writeNumber(excel_, cellAddress("E", row), amount);
     writeNumber(excel_, cellAddress("F", row), cost);
@@ -179,7 +183,8 @@ TableExport Table5Export()
     table.fill = [](ExportRunContext& run) {
         Table5Writer writer(run.sheet, run.state);
         writer.start();
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) writer.addWorkOrder(run.records);
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
+            failures::atRow(failedWorkOrder(run.records), [&] { writer.addWorkOrder(run.records); });
         writer.finish();
     };
     return table;

@@ -69,10 +69,10 @@ void Table3Writer::addWorkOrder(const db::Recordset& records, const query::Categ
     const int r2 = pages_.currentRow();
     excel_.range(rowRangeAddress("A", "C", r2)).select();
     MergeLeft(excel_);
-    writePlainText(excel_, cellAddress("A", r2), "產編:" + fields_.text(records, F::Code));
+    writeFieldText(excel_, cellAddress("A", r2), fields_, records, F::Code, "產編:");
     excel_.range(rowRangeAddress("D", "F", r2)).select();
     MergeLeft(excel_);
-    writeTextCell(excel_, cellAddress("D", r2), fields_.text(records, F::Desc));
+    writeFieldText(excel_, cellAddress("D", r2), fields_, records, F::Desc);
     if (amounts.qty == 0) writeNumber(excel_, cellAddress("G", r2), 0);
     else writeTextCell(excel_, cellAddress("G", r2), "(" + unitPriceText(amounts.amount, amounts.qty) + ")");
     excel_.range(cellAddress("G", r2)).select();

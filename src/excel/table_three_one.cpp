@@ -67,10 +67,10 @@ void Table3_1Writer::addWorkOrder(const db::Recordset& records, const query::Cat
 
     excel_.range(rowRangeAddress("V", "W", r)).select();
     MergeLeft(excel_);
-    writeTextCell(excel_, cellAddress("V", r), fields_.text(records, F::Code));
+    writeFieldText(excel_, cellAddress("V", r), fields_, records, F::Code);
     excel_.range(rowRangeAddress("X", "Z", r)).select();
     MergeLeft(excel_);
-    writeTextCell(excel_, cellAddress("X", r), fields_.text(records, F::Desc));
+    writeFieldText(excel_, cellAddress("X", r), fields_, records, F::Desc);
     // Sales per unit: AMT1, not the cost, over the quantity.
     if (amounts.qty == 0) writeNumber(excel_, cellAddress("AA", r), 0);
     else writeTextCell(excel_, cellAddress("AA", r), unitPriceText(amounts.amount, amounts.qty));

@@ -4,6 +4,7 @@
 #include "excel/sheet_header.h"
 #include "excel/work_order_selection.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 #include "startup/format_amount.h"
 
@@ -157,13 +158,30 @@ void writeTable3CaptionRowStart(sheet::Worksheet& excel, const ExportState& stat
     writePlainText(excel, cellAddress("G", h2), "毛    利");
 }
 
+namespace {
+
+constexpr std::array<const char*, Table3Fields::Count> FieldNames{"KIND", "PO", "SNAME", "QTY", "AMT1",
+                                                                  "SUM", "利潤", "CODE", "DESC"};
+
+}  // namespace
+
+const char* Table3Fields::name(Field field) { return FieldNames[field]; }
+
+void writeFieldText(sheet::Worksheet& excel, std::string_view address, const Table3Fields& fields,
+                    const db::Recordset& records, Table3Fields::Field field, std::string_view before)
+{
+    failures::inField(Table3Fields::name(field), [&] {
+        const std::string text = fields.text(records, field);
+        if (before.empty()) writeTextCell(excel, address, text);
+        else writePlainText(excel, address, std::string(before) + text);
+    });
+}
+
 void Table3Fields::resolve(const db::Recordset& records)
 {
-    static constexpr std::array<const char*, Count> Names{"KIND", "PO", "SNAME", "QTY", "AMT1",
-                                                          "SUM", "利潤", "CODE", "DESC"};
     for (int i = 0; i < Count; ++i) {
-        index_[i] = records.fieldIndex(Names[i]);
-        if (index_[i] < 0) throw db::DbError("查詢結果中沒有欄位 " + std::string(Names[i]));
+        index_[i] = records.fieldIndex(FieldNames[i]);
+        if (index_[i] < 0) throw db::DbError("查詢結果中沒有欄位 " + std::string(FieldNames[i]));
     }
     resolved_ = true;
 }
@@ -193,8 +211,8 @@ void writeWorkOrderColumns(sheet::Worksheet& excel, int row, const Table3Fields&
 {
     using F = Table3Fields;
     writePlainText(excel, cellAddress("A", row), reprintMark(fields.text(records, F::Kind)));
-    writeTextCell(excel, cellAddress("B", row), fields.text(records, F::Po));
-    writeTextCell(excel, cellAddress("C", row), fields.text(records, F::ShortName));
+    writeFieldText(excel, cellAddress("B", row), fields, records, F::Po);
+    writeFieldText(excel, cellAddress("C", row), fields, records, F::ShortName);
     writeTextCell(excel, cellAddress("D", row), amountText(amounts.qty));
     writeTextCell(excel, cellAddress("E", row), amountText(amounts.amount));
     writeTextCell(excel, cellAddress("F", row), amountText(amounts.cost));

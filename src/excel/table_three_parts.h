@@ -9,6 +9,7 @@
 #include "excel/export_run.h"
 #include "excel/export_state.h"
 #include "excel/logical_pages.h"
+#include "excel/work_order_selection.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sheet/worksheet.h"
@@ -114,6 +115,8 @@ class Table3Fields {
 public:
     enum Field { Kind, Po, ShortName, Qty, Amount, Cost, Profit, Code, Desc, Count };
 
+    // The field's name in the selection ("DESC").
+    static const char* name(Field field);
     // Throws DbError when the selection lacks one of them.
     void resolve(const db::Recordset& records);
     bool resolved() const { return resolved_; }
@@ -128,6 +131,11 @@ private:
     std::array<int, Count> index_{};
     bool resolved_ = false;
 };
+
+// Writes the trimmed text of a field as a text cell, or, with `before`, as
+// plain text after it ("產編:" + CODE); a failure names the field.
+void writeFieldText(sheet::Worksheet& excel, std::string_view address, const Table3Fields& fields,
+                    const db::Recordset& records, Table3Fields::Field field, std::string_view before = {});
 
 // Texts of a work-order row.
 // "重" when the trimmed KIND holds 重, else empty.
@@ -165,8 +173,11 @@ TableExport table3Export(const char* errorTitle)
         fields.resolve(run.records);
         Writer writer(run.sheet, run.state);
         writer.start();
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
-            writer.addWorkOrder(run.records, categories.find(fields.value(run.records, Table3Fields::Po)));
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) {
+            failures::atRow(failedWorkOrder(run.records), [&] {
+                writer.addWorkOrder(run.records, categories.find(fields.value(run.records, Table3Fields::Po)));
+            });
+        }
         writer.finish();
         run.beforeSuccessMessage = [failures = categories.failures()] {
             query::showCategoryReadFailures(failures, query::CategoryRows::WorkOrders);

@@ -19,4 +19,10 @@ query::SqlText WorkOrderSelection(std::string_view orderBy)
     return sql;
 }
 
+failures::FailedRow failedWorkOrder(const db::Recordset& records)
+{
+    const int po = records.fieldIndex("PO");
+    return {failures::RowKind::WorkOrder, po < 0 || records.eof() ? std::string() : records.field(po).toText(), {}};
+}
+
 }  // namespace kelvora::excel

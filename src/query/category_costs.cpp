@@ -1,6 +1,8 @@
 #include "query/category_costs.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
+#include "platform/failures/row_failure.h"
 #include "platform/ui/user_messages.h"
 #include "platform/values/value_text.h"
 #include "query/output_run.h"
@@ -37,19 +39,6 @@ SqlText customerTerms(const QueryCriteria& c, const startup::SharedValues& setti
 }
 
 constexpr const char* kCustomerJoin = "from [VENDERAC] inner join [Kelvora] on VENDERAC.PO = Kelvora.PO ";
-
-std::string causeOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DbError& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "未預期的錯誤";
-    }
-}
 
 }  // namespace
 
@@ -167,7 +156,10 @@ RunCategoryCosts RunCategoryCosts::readRowByRow(CategorySource& source, const st
             amounts->addRows(source.readRow(key));
         } catch (...) {
             amounts.reset();
-            if (costs.failures_.count++ == 0) costs.failures_.firstCause = causeOf(std::current_exception());
+            if (costs.failures_.count++ == 0) {
+                costs.failures_.firstKey = key;
+                costs.failures_.firstError = std::current_exception();
+            }
         }
         costs.amounts_.insert_or_assign(foldedKey(key), std::move(amounts));
     }
@@ -183,12 +175,38 @@ const CategoryAmounts* RunCategoryCosts::find(const db::Value& key) const
     return it->second ? &*it->second : nullptr;
 }
 
-QString categoryReadFailureText(const CategoryReadFailures& failures, CategoryRows rows)
+std::string CategoryReadFailures::firstCause() const
 {
-    const QString count = QString::number(failures.count);
-    const QString what = rows == CategoryRows::WorkOrders ? QStringLiteral("張工單") : QStringLiteral("位客戶");
-    return QStringLiteral("有 ") + count + QStringLiteral(" ") + what + QStringLiteral("的分項成本無法讀取，其分項金額空白！\n")
-           + QString::fromStdString(failures.firstCause);
+    if (!firstError) return {};
+    try {
+        std::rethrow_exception(firstError);
+    } catch (const db::DbError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+QString categoryReadFailureText(const CategoryReadFailures& failed, CategoryRows rows)
+{
+    const QString count = QString::number(failed.count);
+    const bool workOrders = rows == CategoryRows::WorkOrders;
+    const QString what = workOrders ? QStringLiteral("張工單") : QStringLiteral("位客戶");
+    const QString sentence =
+        QStringLiteral("有 ") + count + QStringLiteral(" ") + what + QStringLiteral("的分項成本無法讀取，其分項金額空白！");
+    if (!failed.firstError) return sentence;
+    if (failed.firstKey.isNull()) {   // no row at fault (the connection failed)
+        try {
+            std::rethrow_exception(failed.firstError);
+        } catch (...) {
+            return failures::withDetail(sentence, failures::currentFailureText());
+        }
+    }
+    const failures::FailedRow first{workOrders ? failures::RowKind::WorkOrder : failures::RowKind::Customer,
+                                    failed.firstKey.toText(), {}};
+    return failures::withDetail(sentence, failures::failureText(failures::RowFailure(first, failed.firstError)));
 }
 
 void showCategoryReadFailures(const CategoryReadFailures& failures, CategoryRows rows)

@@ -23,6 +23,7 @@
 #include "startup/shared_values.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,10 +85,15 @@ using CategorySourceWrapper = std::function<std::unique_ptr<CategorySource>(std:
 void setCategorySourceWrapper(CategorySourceWrapper wrapper);
 std::unique_ptr<CategorySource> installedCategorySource(std::unique_ptr<CategorySource> source);
 
-// The rows whose amounts could not be read, and the first cause.
+// The rows whose amounts could not be read: how many, and the first of
+// them with its error (a null key when no row was at fault: the reads
+// could not begin).
 struct CategoryReadFailures {
     int count = 0;
-    std::string firstCause;
+    db::Value firstKey;
+    std::exception_ptr firstError;
+    // The technical text of firstError ("" when there is none).
+    std::string firstCause() const;
 };
 
 class RunCategoryCosts {
@@ -115,7 +121,8 @@ private:
 enum class CategoryRows { WorkOrders, Customers };
 
 // "有 N 張工單的分項成本無法讀取，其分項金額空白！" (N 位客戶 for customers),
-// then the first cause on a line of its own.
+// then the first failed row's error as the failure texts tell it: its
+// cause, the work order (or customer) on a line of its own, the detail.
 QString categoryReadFailureText(const CategoryReadFailures& failures, CategoryRows rows);
 // Shows that text (critical icon, titled "印表錯誤") when any row failed.
 void showCategoryReadFailures(const CategoryReadFailures& failures, CategoryRows rows);

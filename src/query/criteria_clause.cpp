@@ -32,6 +32,11 @@ public:
     }
     // A quoted text value: 'value' or ?.
     Writer& text(const std::string& value) { return put(db::quoteLiteral(value), value); }
+    // A value that is a text or null: 'value', null or ?.
+    Writer& value(const db::Value& value)
+    {
+        return put(value.isNull() ? std::string("null") : db::quoteLiteral(value.toText()), value);
+    }
     // A like pattern with "%" on both sides: '%value%' or ?. A "%" or "_" in
     // the value stays a wildcard.
     Writer& contains(const std::string& value) { return text("%" + value + "%"); }
@@ -93,15 +98,21 @@ std::string YearDateColumn(const QueryCriteria& criteria, const startup::SharedV
 
 double profitBound(std::string_view text) { return values::numericValue(text); }
 
+db::Value ownerId(const std::string& employeeId)
+{
+    if (values::trimBlanks(employeeId).empty()) return db::Value::null();
+    return db::Value(employeeId);
+}
+
 SqlText OwnRecordsClause(const startup::SharedValues& settings, std::string_view table,
                          ValueStyle values, bool nameTable)
 {
     if (!settings.ownRecordsOnly()) return {};
     const std::string prefix = nameTable ? std::string(table) + "." : std::string();
     Writer w(values);
-    w.sql(" and (").sql(prefix).sql("EMPNO = ").text(settings.EmployeeId).sql(" or ");
-    w.sql(prefix).sql("CUST in (select ID from [CUSTE] where EMPNO =").text(settings.EmployeeId)
-        .sql(" group by ID) ");
+    const db::Value owner = ownerId(settings.EmployeeId);
+    w.sql(" and (").sql(prefix).sql("EMPNO = ").value(owner).sql(" or ");
+    w.sql(prefix).sql("CUST in (select ID from [CUSTE] where EMPNO =").value(owner).sql(" group by ID) ");
     // The group terms are literals with their quotes doubled.
     w.sql(startup::BuildGroupFilter(std::string(), table, settings.EmployeeGroups));
     w.sql(" ) ");

@@ -81,12 +81,18 @@ SqlText CriteriaClause(const ClauseOptions& options = {});
 
 // " and (EMPNO = '<id>' or CUST in (select ID from [CUSTE] where EMPNO ='<id>'
 // group by ID) <group terms over table> ) " when the user is restricted to
-// own records (not the administrator, character 9 of CostRights "1" or the
+// own records (an empty id compared as null: see ownerId) (not the administrator, character 9 of CostRights "1" or the
 // rights not loaded); empty otherwise. With nameTable, EMPNO and CUST are
 // written as columns of the table ("Kelvora.EMPNO"), for statements that
 // join it with another.
 SqlText OwnRecordsClause(const startup::SharedValues& settings, std::string_view table = "Kelvora",
                          ValueStyle values = ValueStyle::Parameters, bool nameTable = false);
+
+// The value an own-records term compares an EMPNO with: the employee id,
+// or null for an empty (or blank) id, which equals no EMPNO at all. A user
+// started without an id owns nothing, not the work orders and customers
+// that have no salesperson ('').
+db::Value ownerId(const std::string& employeeId);
 
 // The plain decimal number a profit bound stands for: the leading numeric
 // part of its text, 0 when empty or not numeric.

@@ -1,5 +1,6 @@
 #include "query/customer_picker.h"
 
+#include "query/criteria_clause.h"
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
@@ -19,14 +20,15 @@ const char* const Active = "CUST.停用 = '0' or CUST.停用 = '' or CUST.停用
 const char* const OrderBy = " order by CUST.ID";
 
 // The own-customers restriction: customers without a salesperson, those
-// CUSTE assigns to the user, and those whose salesperson shares one of the
-// user's group codes (one term per code and group column).
+// CUSTE assigns to the user (none for a user without an employee id), and
+// those whose salesperson shares one of the user's group codes (one term
+// per code and group column).
 void appendOwnOnly(PickerStatement& st, const std::string& employeeId,
                    const std::array<std::string, 20>& groups)
 {
     st.sql += " and (CUST.EMPNO = '' or ";
     st.sql += "CUST.ID in (select ID from [CUSTE] where EMPNO =? group by ID) ";
-    st.params.emplace_back(employeeId);
+    st.params.push_back(ownerId(employeeId));
     for (const std::string& code : groups) {
         if (code.empty())
             continue;

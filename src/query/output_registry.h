@@ -4,6 +4,7 @@
 // folders, it reaches them through this registry.
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,10 +22,13 @@ public:
     using ReportOutput = std::function<void(ReportMode mode, QWidget* parent)>;
     // Shows the Excel export dialog modally and returns when it closes.
     using ExportDialog = std::function<void(QWidget* parent)>;
-    // Rebuilds the turnover work table. Returns false when the rebuild failed
-    // inside its transaction (already rolled back and shown); throws when its
-    // connection or transaction could not even start.
-    using TurnoverFill = std::function<bool()>;
+    // Rebuilds the turnover work table. Returns the number of year rows the
+    // rebuild wrote, counted inside its transaction (the table is shared:
+    // another workstation's rebuild may replace it right after the commit);
+    // nullopt when the rebuild failed inside its transaction (already rolled
+    // back and shown); throws when its connection or transaction could not
+    // even start.
+    using TurnoverFill = std::function<std::optional<int>()>;
 
     static OutputRegistry& instance()
     {
@@ -53,7 +57,9 @@ public:
 
     void registerTurnoverFill(TurnoverFill fill) { turnoverFill_ = std::move(fill); }
     bool hasTurnoverFill() const { return static_cast<bool>(turnoverFill_); }
-    bool fillTurnoverTable() const
+    // The registered rebuild, for a caller that wraps it.
+    const TurnoverFill& turnoverFill() const { return turnoverFill_; }
+    std::optional<int> fillTurnoverTable() const
     {
         if (!turnoverFill_) throw std::logic_error("turnover rebuild not registered");
         return turnoverFill_();

@@ -53,6 +53,10 @@ void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
     // is the stored cost.
     repairWorkOrderCosts(connection);
 
+    // Choice 0 checks the years its own rebuild wrote, as counted inside its
+    // transaction: the table is shared, and another workstation's rebuild
+    // may have replaced it since the commit.
+    std::optional<int> builtYears;
     if (reportChoice == choice::Turnover) {
         if (!registry.hasTurnoverFill()) {
             connection.close();
@@ -62,19 +66,22 @@ void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
         }
         // A failed rebuild has rolled back and shown its message; printing
         // the previous table under this run's heading would be wrong.
-        if (!registry.fillTurnoverTable()) return;
+        builtYears = registry.fillTurnoverTable();
+        if (!builtYears) return;
     }
 
     writeCheckCriteria(state, c);
     if (reportChoice == choice::SameProduct) refillSameProductTable(connection, c, settings);
 
-    const SqlText check = checkStatement(reportChoice, c, settings);
-    // Only the fields the refill writes are kept: the rest serve the count.
-    std::optional<db::Recordset> rows =
-        reportChoice == choice::CostList1
-            ? connection.query(check.text, check.params, {"PO", "EMPNO"})
-            : connection.query(check.text, check.params, std::vector<std::string>{});
-    if (rows->recordCount() == 0) {
+    std::optional<db::Recordset> rows;
+    if (reportChoice != choice::Turnover) {
+        const SqlText check = checkStatement(reportChoice, c, settings);
+        // Only the fields the refill writes are kept: the rest serve the count.
+        rows = reportChoice == choice::CostList1
+                   ? connection.query(check.text, check.params, {"PO", "EMPNO"})
+                   : connection.query(check.text, check.params, std::vector<std::string>{});
+    }
+    if (rows ? rows->recordCount() == 0 : builtYears == 0) {
         connection.close();
         wait.reset();
         messages.show(q(kNoDataMessage), ui::MessageIcon::Exclamation, QStringLiteral("訊息"));

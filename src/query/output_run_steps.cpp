@@ -1,6 +1,7 @@
 #include "query/output_run_steps.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 #include "query/output_run_work_tables.h"
 
@@ -20,9 +21,12 @@ int repairWorkOrderCosts(db::Connection& connection)
     int repaired = 0;
     for (const auto& row : mismatched.rows()) {
         // row[0] PO, row[1] the summed payables, bound as the number read.
+        // The work order is found by its number as stored, blanks and all,
+        // as the join above and the category reads match it: "W07 " is
+        // another work order than "W07".
         const db::Value& sum = row[1];
-        const db::Value cost = sum.isNumber() ? sum : db::Value(sum.toNumber());
-        update.execute({cost, values::trimBlanks(row[0].toText())});
+        const db::Params params{sum.isNumber() ? sum : db::Value(sum.toNumber()), row[0]};
+        failures::atRow({failures::RowKind::WorkOrder, row[0].toText(), {}}, [&] { update.execute(params); });
         ++repaired;
     }
     transaction.commit();
@@ -34,9 +38,6 @@ SqlText checkStatement(int reportChoice, const QueryCriteria& criteria,
 {
     SqlText sql;
     switch (reportChoice) {
-    case choice::Turnover:
-        sql += "select * from 營業額總表_暫存 order by 年度";
-        return sql;
     case choice::Summary:
         sql += "select CUST, SNAME, sum(AMT1) as AMT1, sum([SUM]) as [SUM], sum(利潤) as 利潤 "
                "from [Kelvora] ";

@@ -15,7 +15,8 @@ namespace kelvora::query {
 
 // Rewrites PWORK.COST wherever it differs from the summed payables of
 // [Kelvora2], over the whole database (not only the selected work orders).
-// A null COST or a work order without payables is left alone. The sum is
+// A null COST or a work order without payables is left alone; each work
+// order is updated by its number as stored (not trimmed). The sum is
 // bound as a number, so a sum such as 0.1 + 0.2 is stored exactly as read
 // and compares equal at the next run. The updates run in one transaction:
 // a failure leaves every stored cost as it was (the next run repairs them).
@@ -24,7 +25,7 @@ int repairWorkOrderCosts(db::Connection& connection);
 
 // The statement whose rows decide whether the choice has anything to print.
 // Reads the criteria as written by writeCriteria and writeCheckCriteria.
-//   0: every row of the turnover table
+// (Choice 0 has none: it checks the rows its rebuild wrote.)
 //   1, 2, 4: the work orders of [Kelvora] (the full clause)
 //   3: the per-customer sums
 //   5: this workstation's repeated products in [Kelvora_tmp]

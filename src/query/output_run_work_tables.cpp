@@ -1,5 +1,6 @@
 #include "query/output_run_work_tables.h"
 
+#include "platform/failures/row_failure.h"
 #include "platform/values/value_text.h"
 
 namespace kelvora::query {
@@ -21,8 +22,11 @@ void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& wo
     connection.execute("delete from [Kelvora_tmp1] where IDUSER = ? ", {workstationId});
     db::Statement insert = connection.prepare("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, ?, ?)");
     for (int row = 0; row < workOrders.recordCount(); ++row) {
-        insert.execute({workstationId, values::trimBlanks(workOrders.at(row, po).toText()),
-                        values::trimBlanks(workOrders.at(row, empNo).toText())});
+        const std::string number = workOrders.at(row, po).toText();
+        failures::atRow({failures::RowKind::WorkOrder, number, {}}, [&] {
+            insert.execute({workstationId, values::trimBlanks(number),
+                            values::trimBlanks(workOrders.at(row, empNo).toText())});
+        });
     }
     transaction.commit();
 }

@@ -20,10 +20,11 @@ void registerTurnoverOutputs()
     // and another's rebuild may replace its rows at any moment after the
     // commit (while the print dialog is open, for one).
     auto built = std::make_shared<std::optional<db::Recordset>>();
-    registry.registerTurnoverFill([built] {
+    registry.registerTurnoverFill([built]() -> std::optional<int> {
         built->reset();
         *built = RebuildTurnoverRows(query::criteria(), startup::shared());
-        return built->has_value();
+        if (!*built) return std::nullopt;
+        return (*built)->recordCount();
     });
     registry.registerReport(kTurnoverLayout, [built](query::ReportMode mode, QWidget* parent) {
         // A report made for this run, over the criteria it has just written

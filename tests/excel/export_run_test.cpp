@@ -182,7 +182,8 @@ TEST_F(ExportRun, TheExportsOwnFailuresAreToldByTheirCauseAndKeepTheOldWorkbook)
              db.exec("update PWORK set [DESC] = replace(hex(zeroblob(20000)), '0', '字') where PO = 'W0001'");
              return state.ExcelFilePath;
          },
-         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n文字長度：40000 個字"), true},
+         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n工單：W0001，欄位：DESC\n"
+                        "文字長度：40000 個字"), true},
         {"a save that fails",
          [&] {
              writeOldWorkbook();

@@ -173,7 +173,8 @@ TEST_F(TableThreeRun, OneUnreadableWorkOrderIsCountedAndTheOthersKeepTheirAmount
     EXPECT_EQ(ExportTable3(state), ExportOutcome::Written);
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].text,
-              QStringLiteral("有 1 張工單的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+              QStringLiteral("有 1 張工單的分項成本無法讀取，其分項金額空白！\n資料庫作業失敗，請通知系統管理員！\n"
+                             "工單：W0002\nambiguous column name: KIND"));
     const QJsonObject cells = readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
     auto number = [&](const char* address) {
         return cells.value(QString::fromLatin1(address)).toObject().value(QStringLiteral("value")).toDouble();

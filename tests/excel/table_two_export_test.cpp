@@ -132,6 +132,31 @@ TEST_F(Table2Export, WritesTheWorkbookInWorkOrderOrder)
     EXPECT_NEAR(widths.value(QStringLiteral("D")).toDouble(), 28, 1);
 }
 
+// Two work orders whose numbers differ by a trailing blank: each shows its
+// own payables, read by its number as stored (as table three reads them).
+TEST_F(Table2Export, EachWorkOrderShowsThePayablesOfItsNumberAsStored)
+{
+    db.exec("insert into PWORK (PO, KIND, ODATE, CUST, CUSTNO, EMPNO, [DESC], QTY, PRICE, AMT1, COST, FDATE) values "
+            "('W07', '一般', '1131204', 'C1', '', 'E1', '卡片', 1, 100, 100, 100, ''),"
+            "('W07 ', '一般', '1131204', 'C1', '', 'E1', '信封', 1, 300, 300, 300, '');"
+            "insert into VENDERAC (PO, VENDER, SVENDER, [SUM], PDATE) values "
+            "('W07', 'V10', '甲廠', 100, ''), ('W07 ', 'V40', '丁廠', 300, '');");
+    ASSERT_EQ(ExportTable2(state), ExportOutcome::Written);
+    const QJsonObject cells = readBack(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+    auto value = [&](const std::string& address) {
+        return cells.value(QString::fromStdString(address)).toObject().value(QStringLiteral("value"));
+    };
+    // After W0001 to W0003 (rows 4 to 9): "W07" on row 10, "W07 " on row 12.
+    EXPECT_EQ(value("B10").toString(), QStringLiteral("W07"));
+    EXPECT_EQ(value("D10").toString(), QStringLiteral("卡片"));
+    EXPECT_EQ(value("H10").toString(), QStringLiteral("甲廠"));
+    EXPECT_EQ(value("H11").toString(), QStringLiteral("100"));
+    EXPECT_EQ(value("B12").toString(), QStringLiteral("W07"));
+    EXPECT_EQ(value("D12").toString(), QStringLiteral("信封"));
+    EXPECT_EQ(value("H12").toString(), QStringLiteral("丁廠"));
+    EXPECT_EQ(value("H13").toString(), QStringLiteral("300"));
+}
+
 TEST_F(Table2Export, PagedBySalespersonInSalespersonOrder)
 {
     query::criteria().PageBySalesperson = 2;

@@ -78,8 +78,8 @@ inline void writeTable2(sheet::Worksheet& sheet, ExportState& state, const std::
                         const std::map<std::string, std::vector<Vendor>>& vendors = {})
 {
     db::Recordset records = ordersRecordset(orders);
-    Table2Writer writer(sheet, state, [&vendors](const std::string& po) {
-        const auto it = vendors.find(po);
+    Table2Writer writer(sheet, state, [&vendors](const db::Value& po) {
+        const auto it = vendors.find(po.toText());
         return vendorRecordset(it == vendors.end() ? std::vector<Vendor>{} : it->second);
     });
     records.moveFirst();

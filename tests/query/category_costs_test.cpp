@@ -111,8 +111,8 @@ void expectSameAmounts(CategorySource& source, const std::vector<db::Value>& key
 {
     const RunCategoryCosts whole = RunCategoryCosts::read(source, keys);
     const RunCategoryCosts perRow = RunCategoryCosts::readRowByRow(source, keys);
-    EXPECT_EQ(whole.failures().count, 0) << whole.failures().firstCause;
-    EXPECT_EQ(perRow.failures().count, 0) << perRow.failures().firstCause;
+    EXPECT_EQ(whole.failures().count, 0) << whole.failures().firstCause();
+    EXPECT_EQ(perRow.failures().count, 0) << perRow.failures().firstCause();
     for (const db::Value& key : keys) {
         ASSERT_NE(whole.find(key), nullptr);
         ASSERT_NE(perRow.find(key), nullptr);
@@ -212,7 +212,8 @@ TEST_F(CategoryCostsTest, AFailedReadOfTheRunGoesRowByRowAndCountsTheRowsThatFai
                                          {"W2"});
     const RunCategoryCosts some = RunCategoryCosts::read(oneFails, k);
     EXPECT_EQ(some.failures().count, 1);
-    EXPECT_EQ(some.failures().firstCause, "ambiguous column name: KIND");
+    EXPECT_EQ(some.failures().firstKey, db::Value("W2"));
+    EXPECT_EQ(some.failures().firstCause(), "ambiguous column name: KIND");
     EXPECT_EQ(some.find(db::Value("W1"))->amount(0), 10);
     EXPECT_EQ(some.find(db::Value("W2")), nullptr);
     EXPECT_EQ(some.find(db::Value("W3"))->amount(0), 10);
@@ -221,24 +222,34 @@ TEST_F(CategoryCostsTest, AFailedReadOfTheRunGoesRowByRowAndCountsTheRowsThatFai
     db.exec("alter table VENDERAC rename to VENDERAC_OLD");
     const RunCategoryCosts none = RunCategoryCosts::read(real, k);
     EXPECT_EQ(none.failures().count, 3);
-    EXPECT_NE(none.failures().firstCause.find("VENDERAC"), std::string::npos) << none.failures().firstCause;
+    EXPECT_NE(none.failures().firstCause().find("VENDERAC"), std::string::npos) << none.failures().firstCause();
     for (const db::Value& key : k) EXPECT_EQ(none.find(key), nullptr);
 }
 
-TEST(CategoryReadFailureMessageTest, NamesTheRowsThatFailedAndTheFirstCauseOnALineOfItsOwn)
+TEST(CategoryReadFailureMessageTest, NamesHowManyRowsFailedThenTheFirstRowWithItsCause)
 {
     ui::ScopedRecordedMessages messages;
     showCategoryReadFailures({}, CategoryRows::WorkOrders);
     EXPECT_TRUE(messages.messages.empty());
-    showCategoryReadFailures({3, "database is locked"}, CategoryRows::WorkOrders);
-    showCategoryReadFailures({1, "no such table: VENDERAC"}, CategoryRows::Customers);
-    ASSERT_EQ(messages.messages.size(), 2u);
+    showCategoryReadFailures({3, db::Value("W07 "), std::make_exception_ptr(db::DbError("database is locked", 5))},
+                             CategoryRows::WorkOrders);
+    showCategoryReadFailures({1, db::Value("C01"), std::make_exception_ptr(db::DbError("no such table: VENDERAC", 1))},
+                             CategoryRows::Customers);
+    // The reads could not begin: no row is named.
+    showCategoryReadFailures({2, {}, std::make_exception_ptr(db::DbError("database is locked", 5))},
+                             CategoryRows::WorkOrders);
+    ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_EQ(messages.messages[0].text,
-              QString::fromUtf8("有 3 張工單的分項成本無法讀取，其分項金額空白！\ndatabase is locked"));
+              QString::fromUtf8("有 3 張工單的分項成本無法讀取，其分項金額空白！\n"
+                                "資料庫正由其他工作站使用中，請稍候再試一次！\n工單：W07 \ndatabase is locked"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
     EXPECT_EQ(messages.messages[0].title, QString::fromUtf8("印表錯誤"));
     EXPECT_EQ(messages.messages[1].text,
-              QString::fromUtf8("有 1 位客戶的分項成本無法讀取，其分項金額空白！\nno such table: VENDERAC"));
+              QString::fromUtf8("有 1 位客戶的分項成本無法讀取，其分項金額空白！\n"
+                                "資料庫中找不到資料表「VENDERAC」，請通知系統管理員！\n客戶：C01\nno such table: VENDERAC"));
+    EXPECT_EQ(messages.messages[2].text,
+              QString::fromUtf8("有 2 張工單的分項成本無法讀取，其分項金額空白！\n"
+                                "資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));
 }
 
 // Over the sample print shop (its payable kinds carry stray blanks now and

@@ -263,6 +263,58 @@ TEST_F(CriteriaClauseTest, PerCustomerFormKeepsItsShape)
     EXPECT_EQ(clause.params, (db::Params{"%甲%", "%甲%", "", "zzzzzzzzzz", "%%", "", "9999999"}));
 }
 
+// A restricted user started without an employee id owns nothing: not the
+// work orders without a salesperson (EMPNO ''), not the customers CUSTE
+// lists without one.
+TEST(OwnRecordsTest, AnEmptyEmployeeIdOwnsNoWorkOrder)
+{
+    test::TempDatabase db;
+    db.exec("insert into CUST (ID, SNAME) values ('C1', '甲'), ('C9', '乙');"
+            "insert into EMPLOYEE (ID, NAME) values ('E1', '王一');"
+            "insert into CUSTE (ID, EMPNO) values ('C9', '');"
+            "insert into PWORK (PO, KIND, ODATE, CUST, CUSTNO, EMPNO, [DESC], AMT1, COST) values "
+            "('U1', '彩盒', '1131201', 'C1', '', '', '紙盒', 10, 5),"
+            "('U2', '彩盒', '1131201', 'C9', '', 'E1', '紙盒', 10, 5),"
+            "('U3', '彩盒', '1131201', 'C1', '', 'E1', '紙盒', 10, 5);");
+    auto select = [&](const startup::SharedValues& sv, const ClauseOptions& options) {
+        const SqlText clause = CriteriaClause(defaults(), sv, options);
+        const bool perCustomer = options.form == ClauseForm::PerCustomer;
+        const std::string sql = perCustomer ? "select CUST as K from [Kelvora] " + clause.text + " group by CUST"
+                                            : "select PO as K from [Kelvora] " + clause.text + " order by PO";
+        db::Connection connection(db.connectionString());
+        const db::Recordset rs = connection.query(sql, clause.params);
+        Strings out;
+        for (const auto& row : rs.rows()) out.push_back(row[0].toText());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        const char* employeeId;
+        Strings workOrders;
+        Strings customers;
+    };
+    const Case cases[] = {
+        {"an empty id", "", {}, {}},
+        {"a blank id", " ", {}, {}},
+        {"E1: its own work orders and none without a salesperson", "E1", {"U2", "U3"}, {"C1", "C9"}},
+    };
+    for (const Case& c : cases) {
+        startup::SharedValues sv = restricted();
+        sv.EmployeeId = c.employeeId;
+        sv.EmployeeGroups = {};
+        for (ValueStyle style : {ValueStyle::Parameters, ValueStyle::Literals}) {
+            EXPECT_EQ(select(sv, {.values = style}), c.workOrders) << c.what;
+            EXPECT_EQ(select(sv, {.form = ClauseForm::PerCustomer, .values = style}), c.customers) << c.what;
+        }
+    }
+    startup::SharedValues sv = restricted();
+    sv.EmployeeId.clear();
+    sv.EmployeeGroups = {};
+    EXPECT_EQ(OwnRecordsClause(sv, "Kelvora", ValueStyle::Literals).text,
+              " and (EMPNO = null or CUST in (select ID from [CUSTE] where EMPNO =null group by ID)  ) ");
+    EXPECT_EQ(select(administrator(), {}), (Strings{"U1", "U2", "U3"}));
+}
+
 TEST(DateColumnTest, Precedence)
 {
     struct Row { const char* completion; const char* delivery; int option; bool closingCase; const char* column; };

@@ -99,6 +99,29 @@ TEST_F(CustomerPickerTest, OwnOnlyWithoutGroupCodesNeedsCuste)
     EXPECT_EQ(listFor("", true), (QStringList{"C01", "C03", "C08"}));
 }
 
+TEST_F(CustomerPickerTest, AnEmptyEmployeeIdOwnsNoCustomerOfCuste)
+{
+    // C02 is listed for no salesperson in CUSTE; the customers without a
+    // salesperson (C01, C08) are listed to everyone.
+    db_.exec("insert into CUSTE (ID, EMPNO) values ('C02', '')");
+    startup::shared().EmployeeGroups = {};
+    startup::shared().EmployeeId = "";
+    EXPECT_EQ(listFor("", true), (QStringList{"C01", "C08"}));
+    EXPECT_EQ(listFor("乙", true), (QStringList{"C01", "C08"}));   // its fall-back alike
+}
+
+TEST_F(CustomerPickerTest, AShortNameInBig5IsListedWithReplacementCharacters)
+{
+    // 甲 in Big5 (A5 D2) followed by "Co", as an older program stored it.
+    db_.exec("update CUST set SNAME = cast(x'A5D2' || 'Co' as text) where ID = 'C01'");
+    exchange().PickerOwnOnly = false;
+    CustomerPicker picker;
+    picker.load("");
+    EXPECT_TRUE(messages_.messages.empty());
+    ASSERT_EQ(picker.grid()->item(0, 0)->text(), QStringLiteral("C01"));
+    EXPECT_EQ(picker.grid()->item(0, 1)->text(), QStringLiteral("\uFFFD\uFFFDCo"));
+}
+
 TEST_F(CustomerPickerTest, ColumnsAndThePickedRow)
 {
     exchange().PickerOwnOnly = false;

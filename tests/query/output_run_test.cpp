@@ -3,6 +3,7 @@
 // the messages.
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/ui/user_messages.h"
 #include "query/criteria_from_screen.h"
 #include "query/output_registry.h"
@@ -12,11 +13,13 @@
 #include "query/payable_confirmation.h"
 #include "query/query_criteria.h"
 #include "query/signed_on_administrator.h"
+#include "startup/settings_load.h"
 #include "startup/shared_values.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,7 @@ protected:
             ++fills;
             costAtFill = column("select COST from PWORK where PO = 'B'");
             db.exec("insert into 營業額總表_暫存 (年度) values ('113')");
-            return true;
+            return std::optional<int>(1);
         });
     }
     void TearDown() override
@@ -129,6 +132,21 @@ TEST_F(OutputRunTest, CostRepairRewritesOnlyMismatchedWorkOrdersAndKeepsExactSum
     EXPECT_EQ(column("select count(*) from touched"), std::vector<std::string>{"2"});
 }
 
+TEST_F(OutputRunTest, CostRepairFindsEachWorkOrderByItsNumberAsStored)
+{
+    // Two work orders whose numbers differ by a trailing blank, each with
+    // payables of its own; only "W07 " is out of step.
+    db.exec(R"(
+        insert into PWORK (PO, COST) values ('W07 ', 0), ('W07', 100);
+        insert into VENDERAC (PO, VENDER, [SUM]) values ('W07 ', 'V1', 80), ('W07', 'V1', 100);
+    )");
+    db::Connection c(db.connectionString());
+    EXPECT_EQ(repairWorkOrderCosts(c), 1);
+    EXPECT_EQ(column("select COST from PWORK where PO = 'W07 '"), std::vector<std::string>{"80"});
+    EXPECT_EQ(column("select COST from PWORK where PO = 'W07'"), std::vector<std::string>{"100"});
+    EXPECT_EQ(repairWorkOrderCosts(c), 0);
+}
+
 TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
 {
     db.exec(R"(
@@ -138,8 +156,14 @@ TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
         begin select raise(abort, 'refused'); end;
     )");
     db::Connection c(db.connectionString());
-    EXPECT_THROW(repairWorkOrderCosts(c), db::DbError);
+    EXPECT_THROW(repairWorkOrderCosts(c), failures::RowFailure);
     EXPECT_EQ(column("select COST from PWORK order by PO"), (std::vector<std::string>{"50", "0"}));
+    // The run tells which work order could not be repaired.
+    screen.s.reportChoice = choice::Brief;
+    run();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：E\nrefused"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
 }
 
 TEST_F(OutputRunTest, ChoiceOneWithNothingFoundKeepsTheWorkTable)
@@ -326,18 +350,71 @@ TEST_F(OutputRunTest, AFailedTurnoverRebuildEndsTheRunWithoutOutput)
     screen.s.yearTo = "113";
     auto& registry = OutputRegistry::instance();
 
-    registry.registerTurnoverFill([] { return false; });  // rolled back and shown by the rebuild
+    registry.registerTurnoverFill([] { return std::optional<int>(); });  // rolled back and shown by the rebuild
     run();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(messages.messages.empty());
 
-    registry.registerTurnoverFill([]() -> bool { throw db::DbError("database is locked", 5); });
+    registry.registerTurnoverFill([]() -> std::optional<int> { throw db::DbError("database is locked", 5); });
     run();
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+}
+
+TEST_F(OutputRunTest, ChoiceZeroChecksTheYearsItsRebuildWroteNotTheSharedTable)
+{
+    // Another workstation's rows stand in the table; this run's rebuild wrote none.
+    db.exec("insert into 營業額總表_暫存 (年度) values ('112')");
+    screen.s.reportChoice = choice::Turnover;
+    screen.s.yearFrom = "120";
+    screen.s.yearTo = "121";
+    OutputRegistry::instance().registerTurnoverFill([] { return std::optional<int>(0); });
+    run();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+}
+
+// A user limited to own records whom the launcher started with an empty
+// -ID= owns no work order: not those without a salesperson, not those of
+// a customer CUSTE lists without one. The administrator sees them.
+TEST_F(OutputRunTest, AnEmptyEmployeeIdShowsARestrictedUserNoWorkOrder)
+{
+    workOrder("B1", "''");
+    workOrder("B2", "''");   // the same product: choice 5 would list both
+    db.exec("insert into CUST (ID, SNAME) values ('C1', 'Acme');"
+            "insert into CUSTE (ID, EMPNO) values ('C1', '');"
+            "insert into 使用者資料明細 (使用者, 成本分析細部) values ('clerk', '000000001');");
+    auto& sv = startup::shared();
+    ASSERT_TRUE(startup::LoadSystemSettings(
+        1, {"KL;V2026 -AD=boss -NAME=clerk -ID= -XLS=.xlsx -DOC=.docx -PID=1", "KL;V2026", "PC1"}, sv));
+    ASSERT_EQ(sv.EmployeeId, "");
+    ASSERT_TRUE(sv.ownRecordsOnly());
+
+    for (const std::string& user : {std::string("clerk"), std::string("boss")}) {
+        sv.CurrentUserName = user;
+        for (int reportChoice : {choice::CostList1, choice::CostList2, choice::Summary, choice::Brief,
+                                 choice::SameProduct}) {
+            SCOPED_TRACE(user + " " + std::to_string(reportChoice));
+            messages.messages.clear();
+            opened.clear();
+            screen.s = ScreenState{};
+            screen.s.reportChoice = reportChoice;
+            run();
+            if (user == "clerk") {
+                EXPECT_TRUE(opened.empty());
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
+            } else {
+                EXPECT_EQ(opened.size(), 1u);
+                EXPECT_TRUE(messages.messages.empty());
+            }
+        }
+    }
 }
 
 TEST_F(OutputRunTest, ErrorsStopTheRunUnderPrintErrorWithoutThePassword)
@@ -372,6 +449,7 @@ TEST_F(OutputRunTest, AFailedRefillKeepsTheOldRowsAndOpensNothing)
     run();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(titles(), std::vector<QString>{QStringLiteral("印表錯誤")});
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：BAD\nrefused"));
     EXPECT_EQ(column("select PO from Kelvora_tmp1"), std::vector<std::string>{"OLD"});
 }
 

@@ -138,7 +138,8 @@ TEST_F(CategoryReadFailureTest, OneRowThatCannotBeReadIsToldBeforeThePrintDialog
     screen.s.noCostPrice = true;
     output("rptKelvora3", query::choice::CostList2, query::ReportMode::Print, makeRptKelvora3);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, q("有 1 張工單的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+    EXPECT_EQ(messages.messages[0].text, q("有 1 張工單的分項成本無法讀取，其分項金額空白！\n資料庫作業失敗，請通知系統管理員！\n"
+                                             "工單：W2\nambiguous column name: KIND"));
     EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
     EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
     EXPECT_TRUE(dialogOpened);
@@ -161,7 +162,8 @@ TEST_F(CategoryReadFailureTest, ACustomerThatCannotBeReadIsCountedAsACustomer)
     screen.s.splitByCategory = true;
     output("rptKelvora6", query::choice::Summary, query::ReportMode::Preview, makeRptKelvora6);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, q("有 1 位客戶的分項成本無法讀取，其分項金額空白！\nambiguous column name: KIND"));
+    EXPECT_EQ(messages.messages[0].text, q("有 1 位客戶的分項成本無法讀取，其分項金額空白！\n資料庫作業失敗，請通知系統管理員！\n"
+                                             "客戶：C1\nambiguous column name: KIND"));
     EXPECT_EQ(all("txtCUST"), "C1|C2");
     EXPECT_EQ(all("txt印前"), "|42");
     EXPECT_EQ(all("txt印前_S"), "42");

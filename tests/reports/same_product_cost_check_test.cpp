@@ -94,6 +94,24 @@ TEST_F(SameProductCostCheckTest, AProductRunningOverAPageBreakPrintsNoCodeOnTheN
     EXPECT_EQ(onPage(1, "Field7"), "40");
 }
 
+// A salesperson whose code older rows spell in another case: every page of
+// the group is headed by the code and name of its first row.
+TEST_F(SameProductCostCheckTest, EveryPageOfASalespersonIsHeadedByTheCodeOfTheGroupsFirstRow)
+{
+    db.exec("insert into EMPLOYEE (ID, NAME) values ('s9', 'Sue')");
+    for (int i = 0; i < 40; ++i)
+        order({.po = "W" + std::to_string(100 + i), .empNo = i < 20 ? "S9" : "s9", .code = "P9"});
+    const report::PageModel& m = runCheck();
+    ASSERT_EQ(m.pageCount(), 2);
+    // Page 2 begins with a row spelled "s9" (W120 onwards).
+    EXPECT_GE(std::stoi(onPage(1, "txtPO").substr(1, 3)), 120) << onPage(1, "txtPO");
+    EXPECT_EQ(onPage(0, "txtEMPNO"), "S9");
+    EXPECT_EQ(onPage(1, "txtEMPNO"), "S9");
+    EXPECT_EQ(onPage(0, "Field2"), "Sue");
+    EXPECT_EQ(onPage(1, "Field2"), "Sue");
+    EXPECT_EQ(onPage(1, "fld頁次"), "2");
+}
+
 // Products are grouped on the key they are counted by: codes that differ
 // only in case are one product, and so are a null and an empty code, each
 // printed together with its code and name on its first row.

@@ -5,7 +5,10 @@
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "query/output_registry.h"
+#include "query/output_run.h"
+#include "support/fake_screen.h"
 #include "turnover/turnover_outputs.h"
+#include "turnover/turnover_report.h"
 #include "turnover/turnover_statements.h"
 #include "turnover/turnover_table.h"
 #include "turnover_fixture.h"
@@ -334,9 +337,77 @@ TEST(TurnoverTable, RegisteredRebuildWorksOnTheSharedCriteria)
     startup::shared() = test::administrator(db);
     query::resetCriteria();
     query::criteria() = test::yearCriteria("112", "112");
-    EXPECT_TRUE(query::OutputRegistry::instance().fillTurnoverTable());
+    EXPECT_EQ(query::OutputRegistry::instance().fillTurnoverTable(), std::optional<int>(1));
     EXPECT_EQ(test::readTurnoverTable(db).size(), 1u);
     query::OutputRegistry::instance().clear();
+    startup::resetShared();
+    query::resetCriteria();
+}
+
+// The shared table is replaced by another workstation's rebuild between
+// this run's commit and its check: the run still tells exactly whether
+// its own rebuild found a year.
+TEST(TurnoverTable, TheRunChecksTheYearsItsOwnRebuildFoundWhateverIsCommittedBeforeTheCheck)
+{
+    kelvora::test::TempDatabase db;
+    db.exec(SelectionFixture);
+    db.exec("insert into COMPANY (COMPANY) values ('宏景彩色印刷有限公司')");
+    ui::ScopedRecordedMessages messages;
+    auto& registry = query::OutputRegistry::instance();
+    registry.clear();
+    registerTurnoverOutputs();
+    int opened = 0;
+    registry.registerReport(kTurnoverLayout, [&](query::ReportMode, QWidget*) { ++opened; });
+
+    startup::resetShared();
+    startup::shared() = test::administrator(db);
+    startup::shared().WorkstationId = "PC01\\mary";
+    startup::SharedValues other = test::administrator(db);
+    other.WorkstationId = "PC02\\john";
+
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* otherFrom;
+        const char* otherTo;
+        bool found;
+    };
+    const Case cases[] = {
+        {"this run finds 111 to 113, the other rebuild none", "111", "113", "120", "121", true},
+        {"this run finds none, the other rebuild 111 to 113", "120", "121", "111", "113", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        query::resetCriteria();
+        messages.messages.clear();
+        opened = 0;
+        const query::OutputRegistry::TurnoverFill mine = registry.turnoverFill();
+        registry.registerTurnoverFill([&, mine] {
+            std::optional<int> years = mine();
+            // The other workstation commits its rebuild right after this one's.
+            EXPECT_TRUE(FillTurnoverTable(test::yearCriteria(c.otherFrom, c.otherTo), other));
+            return years;
+        });
+
+        kelvora::test::FakeScreen screen;
+        screen.s.reportChoice = query::choice::Turnover;
+        screen.s.yearFrom = c.from;
+        screen.s.yearTo = c.to;
+        query::OutputRun().runSelectedReport(screen);
+        registry.registerTurnoverFill(mine);
+
+        EXPECT_EQ(test::readTurnoverTable(db).empty(), c.found) << "the other rebuild's rows are in the table";
+        if (c.found) {
+            EXPECT_EQ(opened, 1);
+            EXPECT_TRUE(messages.messages.empty());
+        } else {
+            EXPECT_EQ(opened, 0);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].text, QStringLiteral("查無任何資料!"));
+        }
+    }
+    registry.clear();
     startup::resetShared();
     query::resetCriteria();
 }

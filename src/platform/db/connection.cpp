@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/db_error.h"
 #include "platform/db/jet_dialect.h"
+#include "platform/values/utf8_text.h"
 
 #include <sqlite3.h>
 
@@ -95,6 +96,16 @@ int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
     return sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes(db);
 }
 
+// A text or blob value as the program holds it. SQLite hands back the bytes
+// it was given, and older programs of the suite wrote some texts in Big5:
+// every byte that is not UTF-8 becomes U+FFFD here, the one place texts
+// are read, so reports, pickers and workbooks show the same text and none
+// of them stops at it.
+std::string soundText(const char* bytes, std::size_t size)
+{
+    return values::soundUtf8(std::string(bytes, size));
+}
+
 // The statement's rows, with the columns given (all of them when `kept` is
 // null).
 Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, const std::vector<int>* kept)
@@ -131,13 +142,13 @@ Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, 
             case SQLITE_BLOB: {
                 const void* p = sqlite3_column_blob(stmt, c);
                 const int n = sqlite3_column_bytes(stmt, c);
-                row.emplace_back(std::string(static_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
+                row.emplace_back(soundText(static_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
                 break;
             }
             default: {  // SQLITE_TEXT
                 const unsigned char* p = sqlite3_column_text(stmt, c);
                 const int n = sqlite3_column_bytes(stmt, c);
-                row.emplace_back(std::string(reinterpret_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
+                row.emplace_back(soundText(reinterpret_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
                 break;
             }
             }

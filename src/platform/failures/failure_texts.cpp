@@ -1,6 +1,7 @@
 #include "platform/failures/failure_texts.h"
 
 #include "platform/db/db_error.h"
+#include "platform/failures/row_failure.h"
 #include "platform/sheet/cell_area.h"
 #include "platform/sheet/sheet_error.h"
 
@@ -133,6 +134,7 @@ QString failureText(const sheet::SheetError& error)
 
 QString failureText(const std::exception& error)
 {
+    if (const auto* rowFailure = dynamic_cast<const RowFailure*>(&error)) return failureText(*rowFailure);
     if (const auto* dbError = dynamic_cast<const db::DbError*>(&error)) return failureText(*dbError);
     if (const auto* sheetError = dynamic_cast<const sheet::SheetError*>(&error)) return failureText(*sheetError);
     const std::string text = error.what();

@@ -27,8 +27,9 @@ DbCause causeOf(const db::DbError& error);
 
 QString failureText(const db::DbError& error);
 QString failureText(const sheet::SheetError& error);
-// Database and workbook errors as above; a text the program wrote for the
-// user (one in Chinese) as it is; anything else as an unexpected error with
+// Database and workbook errors as above; a failure at one row of the data
+// as row_failure.h tells it; a text the program wrote for the user (one in
+// Chinese) as it is; anything else as an unexpected error with
 // its text as the detail.
 QString failureText(const std::exception& error);
 // The text of the exception being handled; call inside a catch block.

@@ -30,10 +30,9 @@ void CategoryCells::read(const db::Recordset& rows, const char* keyField,
         const std::unique_ptr<query::CategorySource> from = query::installedCategorySource(source(connection));
         costs_ = query::RunCategoryCosts::read(*from, keys);
         return;
-    } catch (const db::DbError& e) {
-        connectionFailure_ = {static_cast<int>(keys.size()), e.description()};
-    } catch (const std::exception& e) {
-        connectionFailure_ = {static_cast<int>(keys.size()), e.what()};
+    } catch (...) {
+        // No row is at fault: the failure is told without one.
+        connectionFailure_ = {static_cast<int>(keys.size()), {}, std::current_exception()};
     }
     costs_.emplace();   // nothing read: every row's cells stay empty
 }

@@ -134,13 +134,27 @@ void SameProductCostCheck::format(Section& section, const report::FormatInfo& in
     Report::format(section, info);
     const QString& name = section.name();
     if (name == kSalesperson)
-        titleBlock_.write(*this, info);
+        formatSalespersonHeading(info);
     else if (section.kind() == report::SectionKind::Detail)
         formatDetail();
     else if (name == QLatin1String("GroupFooter2"))
         formatProductFooter();
     else if (name == QLatin1String("GroupFooter1"))
         productRows_.closeSalesperson();
+}
+
+void SameProductCostCheck::formatSalespersonHeading(const report::FormatInfo& info)
+{
+    // The group compares codes without case, so a continued page may begin
+    // with a row that spells the code "s1" where the group's first has
+    // "S1": every page of the group shows the first row's code and name.
+    if (info.startsGroup) {
+        groupEmpNo_ = fields().field("EMPNO");
+        groupName_ = fields().field("NAME");
+    }
+    textBox(QStringLiteral("txtEMPNO")).setValue(groupEmpNo_);
+    textBox(QStringLiteral("Field2")).setValue(groupName_);
+    titleBlock_.write(*this, info);
 }
 
 void SameProductCostCheck::formatDetail()

@@ -28,6 +28,7 @@ private:
     void buildTitleBlock(report::Section& s);
     void buildDetail(report::Section& s);
     void buildProductFooter(report::Section& s);
+    void formatSalespersonHeading(const report::FormatInfo& info);
     void formatDetail();
     void formatProductFooter();
 
@@ -36,6 +37,9 @@ private:
          .closingDateCase = true, .profitRange = false, .printDate = true},
         PageCounter::Numbering::PerGroup};
     ProductRows productRows_;
+    // The code and name of the salesperson group's first row.
+    db::Value groupEmpNo_;
+    db::Value groupName_;
 };
 
 std::unique_ptr<SameProductCostCheck> makeRptKelvora12();

@@ -179,6 +179,22 @@ TEST(ConnectionTypes, AQueryKeepsTheFieldsNamedInTheirOrder)
     }
 }
 
+TEST(ConnectionTypes, TextThatIsNotUtf8IsReadWithEachStrayByteReplaced)
+{
+    // Big5 印刷 (A6 4C A8 EA) as an older program stored it, as text and as
+    // a blob; every read path of the layer hands out the same sound text.
+    TempDatabase db = smallDatabase();
+    db.exec("insert into T (ID, NAME) values ('B5', cast(x'A64CA8EA' as text))");
+    const std::string sound = "\xEF\xBF\xBDL\xEF\xBF\xBD\xEF\xBF\xBD";
+    Connection c(db.connectionString());
+    EXPECT_EQ(c.query("select NAME from T where ID = 'B5'").text("NAME"), sound);
+    EXPECT_EQ(c.query("select x'A64CA8EA' as B").text("B"), sound);
+    EXPECT_EQ(c.query("select * from T where ID = ?", {"B5"}, {"NAME"}).text("NAME"), sound);
+    EXPECT_EQ(c.prepare("select NAME from T where ID = ?").query({"B5"}).text("NAME"), sound);
+    // The stored bytes are left as they are: the program writes none of them.
+    EXPECT_EQ(c.query("select hex(NAME) as H from T where ID = 'B5'").text("H"), "A64CA8EA");
+}
+
 TEST(ConnectionStatement, PreparedOnceRunManyTimes)
 {
     TempDatabase db = smallDatabase();

@@ -1,0 +1,77 @@
+// A failure at one row of the data: the cause's sentence, the row (and the
+// field where it is known) on the next line, then the cause's detail.
+#include "platform/db/db_error.h"
+#include "platform/failures/failure_texts.h"
+#include "platform/failures/row_failure.h"
+#include "platform/sheet/sheet_error.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+
+namespace kelvora::failures {
+namespace {
+
+// The text the user reads for what `action` throws.
+QString textOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        return currentFailureText();
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return {};
+}
+
+TEST(RowFailure, TheRowAndFieldStandBetweenTheCauseAndItsDetail)
+{
+    const FailedRow w07{RowKind::WorkOrder, "W07 ", {}};
+    const auto tooLong = [] {
+        throw sheet::SheetError(sheet::SheetError::Cause::TextTooLong, "40000", "a cell text of 40000 characters");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a field inside a row", [&] { atRow(w07, [&] { inField("DESC", tooLong); }); },
+         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n工單：W07 ，欄位：DESC\n文字長度：40000 個字")},
+        {"a database error at a customer",
+         [] { atRow({RowKind::Customer, "C01", {}}, [] { throw db::DbError("database is locked", SQLITE_BUSY); }); },
+         QStringLiteral("資料庫正由其他工作站使用中，請稍候再試一次！\n客戶：C01\ndatabase is locked")},
+        {"the program's own sentence, without detail",
+         [&] { atRow(w07, [] { throw std::runtime_error("金額超出可存放的範圍，無法寫入營業額總表。"); }); },
+         QStringLiteral("金額超出可存放的範圍，無法寫入營業額總表。\n工單：W07 ")},
+        {"the innermost row counts",
+         [&] { atRow(w07, [] { atRow({RowKind::WorkOrder, "W08", "CODE"}, [] { throw std::logic_error("bad"); }); }); },
+         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：W08，欄位：CODE\nbad")},
+        {"something that is no exception", [&] { atRow(w07, [] { throw 42; }); },
+         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：W07 ")},
+        {"an empty number", [] { atRow({}, [] { throw std::logic_error("bad"); }); },
+         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：（空白）\nbad")},
+        {"a number longer than a line",
+         [] { atRow({RowKind::WorkOrder, std::string(45, 'W'), {}}, [] { throw std::logic_error("bad"); }); },
+         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：") + QString(40, QLatin1Char('W')) +
+             QStringLiteral("…\nbad")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textOf(c.action), c.text) << c.what;
+
+    // The result of a row that does not fail comes through.
+    EXPECT_EQ(atRow(w07, [] { return 7; }), 7);
+    // The technical account keeps the row and the cause.
+    try {
+        atRow(w07, [&] { inField("DESC", tooLong); });
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const RowFailure& e) {
+        EXPECT_STREQ(e.what(), "work order \"W07 \", field DESC: a cell text of 40000 characters");
+        EXPECT_EQ(e.causeDescription(), "a cell text of 40000 characters");
+        EXPECT_EQ(e.row().field, "DESC");
+    }
+}
+
+}  // namespace
+}  // namespace kelvora::failures
