@@ -5,6 +5,7 @@
 
 #include "platform/os/launcher.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/run_progress.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "reports/register_reports.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <functional>
@@ -57,6 +59,36 @@ TEST_F(OutputRoad, PreviewIsAModalWindowOfTheList)
     EXPECT_EQ(title, QStringLiteral("rptKelvora"));
     EXPECT_TRUE(modal);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The progress window from the click: while the run reads it names that
+// step, then it counts the pages; it is gone when the preview opens.
+TEST_F(OutputRoad, TheProgressWindowNamesTheReadingFromTheClickAndGivesWayToThePreview)
+{
+    report::RunProgress::setDelay(0, 0);
+    query::criteria().OutputMode = query::Output::Preview;
+    QStringList steps;
+    QTimer watch;   // it fires while the progress window lets events run
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            if (steps.isEmpty() || steps.back() != progress->labelText()) steps << progress->labelText();
+    });
+    watch.start();
+    int progressOverThePreview = -1;
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        progressOverThePreview = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) ++progressOverThePreview;
+        preview.close();
+    });
+    run();
+    report::RunProgress::setDelay(2000, 100);
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.front(), QStringLiteral("讀取工單資料…"));
+    EXPECT_EQ(steps.mid(1), (QStringList{report::RunProgress::text(1), report::RunProgress::text(2)}));
+    EXPECT_EQ(progressOverThePreview, 0);
 }
 
 TEST_F(OutputRoad, PrintGoesThroughThePrintDialog)

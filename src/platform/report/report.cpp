@@ -136,7 +136,8 @@ const PageModel& Report::run(TwipSize portraitPaper)
     running_ = true;
     try {
         keepFreedMemory();
-        RunProgress progress;
+        // The run binds its data first, then lays the pages out.
+        RunProgress progress(RunProgress::readingText());
         PageModel model = ReportRunner::runPaged(*this, portraitPaper, [&progress](int pages) { progress.pageStarted(pages); });
         model_ = std::move(model);
     } catch (...) {
