@@ -34,8 +34,13 @@ public:
     Fit fit() const { return fit_; }
     void setFit(Fit fit);
 
-    // The page at the top of the view (from 0), and bringing a page there.
-    int currentPageIndex() const;
+    // The current page (from 0): the page brought into view last, or once
+    // the user scrolls, the page whose top is nearest the top of the view
+    // among those in view (with several pages in view, the first one that
+    // is mostly in view). showPage makes a page current and brings its top
+    // to the top of the view, or as near as the view scrolls: near the end
+    // of the report the last pages stay lower down, current all the same.
+    int currentPageIndex() const { return current_; }
     void showPage(int pageIndex);
 
     // How many times a page was painted, for looking at what painting costs.
@@ -53,6 +58,7 @@ private:
     QSize pageSize() const;           // in device-independent pixels
     int pageTop(int pageIndex) const;
     void updateScrollBars();
+    int pageNearestTheTop() const;
     void applyFit();
     void zoomTo(double zoom);
     const QImage& pageImage(int pageIndex);
@@ -61,6 +67,8 @@ private:
     const PageModel& model_;
     double zoom_ = 1.0;
     Fit fit_ = Fit::PageWidth;
+    int current_ = 0;
+    bool placing_ = false;   // the view scrolls for showPage or a new size, not for the user
     int painted_ = 0;
     std::list<std::pair<int, QImage>> cache_;   // most recently shown first
 };
