@@ -5,6 +5,7 @@
 
 #include "platform/os/launcher.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
 #include "platform/report/run_progress.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -109,6 +112,38 @@ TEST_F(OutputRoad, PrintGoesThroughThePrintDialog)
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// The preview is laid out on the program printer's A4; A3 chosen in its
+// print dialog lays the list out again, from its own reads, on A3.
+TEST_F(OutputRoad, PrintingFromThePreviewOnA3LaysTheListOutAgainForA3)
+{
+    query::criteria().OutputMode = query::Output::Preview;
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    const QString path = QStringLiteral(KELVORA_BINARY_DIR "/cost_list_preview_a3.pdf");
+    QFile::remove(path);
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+            QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+                printer->setPageSize(QPageSize(QPageSize::A3));
+            });
+            dialog.accept();
+        });
+        preview.printAction()->trigger();
+        preview.close();
+    });
+    run();
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    report::programPrinter().setOutputFileName(QString());
+    EXPECT_TRUE(messages.messages.empty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("(A3)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << text.toStdString();
 }
 
 TEST_F(OutputRoad, ACancelledPrintDialogEndsQuietly)

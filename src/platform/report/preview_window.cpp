@@ -225,8 +225,8 @@ void PagesView::paintEvent(QPaintEvent* event)
     }
 }
 
-PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidget* owner)
-    : QDialog(nullptr), model_(model)
+PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidget* owner, ReportMaker again)
+    : QDialog(nullptr), model_(model), again_(std::move(again))
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
@@ -309,7 +309,7 @@ void PreviewWindow::showState()
 
 void PreviewWindow::printFromPreview()
 {
-    printWithDialog(model_, this, view_->currentPageIndex());
+    printWithDialog(model_, this, view_->currentPageIndex(), again_);
 }
 
 }  // namespace kelvora::report

@@ -6,6 +6,7 @@
 // zoom, page-width and whole-page fits and the print button of a preview.
 // The model is not copied: it must outlive the window.
 #include "platform/report/page_model.h"
+#include "platform/report/report.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -79,8 +80,9 @@ class PreviewWindow : public QDialog {
 public:
     // `owner` is the window the preview opens over: it takes that window's
     // screen, maximised; it is not the preview's parent (the preview is a
-    // top-level window of its own), and application-modal.
-    PreviewWindow(const PageModel& model, const QString& title, QWidget* owner);
+    // top-level window of its own), and application-modal. `again` makes
+    // the report anew for printing on another paper (printWithDialog).
+    PreviewWindow(const PageModel& model, const QString& title, QWidget* owner, ReportMaker again = {});
 
     PagesView& pages() { return *view_; }
     QAction* printAction() const { return print_; }
@@ -91,6 +93,7 @@ private:
     void showState();
 
     const PageModel& model_;
+    ReportMaker again_;
     PagesView* view_;
     QSpinBox* page_;
     QComboBox* zoom_;
