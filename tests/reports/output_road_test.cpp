@@ -59,7 +59,7 @@ TEST_F(OutputRoad, PreviewIsAModalWindowOfTheList)
         preview.close();
     });
     run();
-    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    EXPECT_EQ(title, QStringLiteral("成本分析(含異常)"));
     EXPECT_TRUE(modal);
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -182,7 +182,7 @@ TEST_F(OutputRoad, PreviewButtonOfTheMainWindowShowsTheListBySalesperson)
     c.ssc預覽列印->click();
     query::setOutputRunner(nullptr);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    EXPECT_EQ(title, QStringLiteral("成本分析(含異常)"));
     // The criteria of the window reached the run, and its work table.
     EXPECT_EQ(query::criteria().RangeFrom, "1130101");
     EXPECT_EQ(query::criteria().PageBySalesperson, 2);

@@ -114,6 +114,10 @@ public:
     virtual ~Report();
 
     const QString& name() const { return name_; }
+    // The heading the user knows the report by, for its preview window's
+    // title; its name until it is given one.
+    const QString& title() const { return title_.isEmpty() ? name_ : title_; }
+    void setTitle(QString title) { title_ = std::move(title); }
     // Width of the printed area in twips (a subreport: the width its columns
     // divide; 0 = the width of its control).
     int printWidth() const { return printWidth_; }
@@ -180,8 +184,9 @@ public:
     // Output. Each runs the report first when it has not run yet.
     // Writes a PDF (A4 for a printer-paper report); throws on failure.
     void writePdf(const QString& path);
-    // The modal preview, its own top-level window, the pages laid out on
-    // the program printer's paper; returns when closed. Its print button lays the report out again through `again` when
+    // The modal preview, its own top-level window titled with title(), the
+    // pages laid out on the program printer's paper; returns when closed.
+    // Its print button lays the report out again through `again` when
     // another paper or orientation is chosen (without, it prints the pages
     // it shows). The rows and the pages are released when it closes (the
     // report has served its run), and their memory goes back to the system.
@@ -207,6 +212,7 @@ private:
     db::Recordset& rows();
 
     QString name_;
+    QString title_;
     int printWidth_ = 0;
     FontSpec defaultFont_{QStringLiteral("Arial"), 10, false, false};
     PageSettings pageSettings_;

@@ -182,7 +182,7 @@ void Report::writePdf(const QString& path)
 void Report::showPreview(QWidget* parent, ReportMaker again)
 {
     const PageModel& model = hasRun() ? pageModel() : run(printerPaper(programPrinter()));
-    report::showPreview(model, parent, name(), again);
+    report::showPreview(model, parent, title(), again);
     releaseRun();
     returnFreedMemory();
 }
