@@ -2,8 +2,10 @@
 // 預覽列印 button runs it: the output run (criteria, cost repair, check,
 // refill of [Kelvora_tmp1], company name), the layout of rptKelvora and the
 // modal preview, up to its first page painted; then the preview is closed.
-// Prints the time to the first page, the peak memory (the process's high
-// water mark) and the memory the process holds once the preview is closed.
+// Prints the time to the first page, the time to the progress window and
+// the longest it then went without being refreshed (while it shows, events
+// run only when it is refreshed), the peak memory (the process's high water
+// mark) and the memory the process holds once the preview is closed.
 //
 //   kelvora_bench_preview_volume DATABASE [PNG-PREFIX]
 //
@@ -19,9 +21,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -71,11 +75,17 @@ int main(int argc, char** argv)
 
     const double startMb = statusMegabytes("VmRSS");
     const auto start = Clock::now();
-    double firstPage = 0, shownMb = 0;
+    double firstPage = 0, shownMb = 0, progressShown = -1, lastSeen = 0, longestWait = 0;
     int pages = 0;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        const double now = std::chrono::duration<double>(Clock::now() - start).count();
+        if (qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            if (progressShown < 0) progressShown = now;
+            else longestWait = std::max(longestWait, now - lastSeen);
+            lastSeen = now;
+        }
         auto* preview = qobject_cast<kelvora::report::PreviewWindow*>(QApplication::activeModalWidget());
         if (!preview || preview->pages().paintedPageCount() == 0) return;
         firstPage = std::chrono::duration<double>(Clock::now() - start).count();
@@ -102,6 +112,10 @@ int main(int argc, char** argv)
     std::printf("%d pages\n", pages);
     std::printf("| figure | value |\n| --- | ---: |\n");
     std::printf("| button to first page shown | %.1f s |\n", firstPage);
+    if (progressShown >= 0) {
+        std::printf("| button to progress window shown | %.1f s |\n", progressShown);
+        std::printf("| longest wait between two refreshes of the progress window | %.2f s |\n", longestWait);
+    }
     std::printf("| memory before the run | %.0f MB |\n", startMb);
     std::printf("| memory while the first page is shown | %.0f MB |\n", shownMb);
     std::printf("| peak memory | %.0f MB |\n", statusMegabytes("VmHWM"));

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/failures/failure_texts.h"
+#include "platform/report/run_progress.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "query/criteria_from_screen.h"
@@ -28,8 +29,10 @@ void showMissing(const std::string& name)
 }
 
 // The steps of one run. Returns normally when the run ends, shown or not;
-// throws on an error, which the caller reports.
-void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
+// throws on an error, which the caller reports. `reading` is the progress
+// window's step from the click: it goes on through the report's own reads
+// and layout, and ends before the export dialog, whose work is its own.
+void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait, std::optional<report::RunProgress>& reading)
 {
     auto& messages = ui::UserMessages::current();
     screen.formatYearBoxes();
@@ -96,6 +99,7 @@ void run(QueryScreen& screen, std::optional<ui::WaitCursor>& wait)
 
     QWidget* parent = screen.dialogParent();
     if (c.OutputMode == Output::Excel) {
+        reading.reset();
         if (!registry.hasExportDialog()) {
             showMissing("frmKelvora轉Excel");
             return;
@@ -118,13 +122,16 @@ void OutputRun::runSelectedReport(QueryScreen& screen)
 {
     std::optional<ui::WaitCursor> wait;
     wait.emplace();
+    std::optional<report::RunProgress> reading;
+    reading.emplace(report::RunProgress::readingText());
     QString failure;
     try {
-        run(screen, wait);
+        run(screen, wait, reading);
         return;
     } catch (...) {
         failure = failures::currentFailureText();
     }
+    reading.reset();
     wait.reset();
     ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, q(kPrintErrorTitle));
 }

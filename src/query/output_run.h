@@ -13,6 +13,9 @@
 // "印表錯誤". A failed turnover rebuild ends the run without output (the
 // rebuild has shown its own message). A cancelled print dialog ends it
 // quietly.
+//
+// From the click on, long work shows the progress window (run_progress.h):
+// "讀取工單資料…" while the run and the report read, then the pages laid out.
 #include "query/main_window_seams.h"
 
 namespace kelvora::query {

@@ -21,7 +21,7 @@ query::OutputRegistry::ReportOutput output(Make make)
 {
     return [make](query::ReportMode mode, QWidget* parent) {
         auto report = make();
-        present(*report, mode, parent);
+        present(*report, mode, parent, [make]() -> std::unique_ptr<report::Report> { return make(); });
     };
 }
 

@@ -30,11 +30,17 @@ void registerTurnoverOutputs()
         // A report made for this run, over the criteria it has just written
         // and the rows its rebuild built.
         std::optional<db::Recordset> rows = std::exchange(*built, std::nullopt);
-        TurnoverSummaryReport report(query::criteria(), startup::shared(), std::move(rows));
-        if (mode == query::ReportMode::Preview)
-            report.showPreview(parent);
-        else
+        if (mode == query::ReportMode::Print) {
+            TurnoverSummaryReport report(query::criteria(), startup::shared(), std::move(rows));
             report.print(parent);
+            return;
+        }
+        // The preview prints on another paper through a report made anew
+        // over the same criteria and rows (a row per year: kept twice).
+        TurnoverSummaryReport report(query::criteria(), startup::shared(), rows);
+        report.showPreview(parent, [criteria = query::criteria(), settings = startup::shared(), rows] {
+            return std::make_unique<TurnoverSummaryReport>(criteria, settings, rows);
+        });
     });
 }
 

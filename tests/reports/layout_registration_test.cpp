@@ -1,6 +1,8 @@
 // The layouts of choices 2 to 5 as the output run reaches them: registered
 // by their layout names, and bound with the run's criteria.
 #include "query/output_registry.h"
+#include "reports/cost_list_with_vendors/by_salesperson.h"
+#include "reports/cost_list_with_vendors/whole_run.h"
 #include "reports/brief_cost_list/brief_cost_list.h"
 #include "reports/same_product_cost_check/same_product_cost_check.h"
 #include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
@@ -26,6 +28,31 @@ TEST(LayoutRegistrationTest, EveryLayoutOfChoicesTwoToFiveIsRegistered)
                              "rptKelvora12"})
         EXPECT_TRUE(registry.hasReport(name)) << name;
     registry.clear();
+}
+
+// The preview window is titled with the heading the user knows the report
+// by, not with its layout's name.
+TEST(LayoutRegistrationTest, EveryLayoutIsTitledWithItsOwnHeading)
+{
+    const struct {
+        const char* layout;
+        std::function<std::unique_ptr<report::Report>()> make;
+        const char* heading;
+    } cases[] = {
+        {"rptKelvora", makeRptKelvora, "成本分析(含異常)"},
+        {"rptKelvora2", makeRptKelvora2, "成本分析(含異常)"},
+        {"rptKelvora3", makeRptKelvora3, "成本分析"},
+        {"rptKelvora3_1", makeRptKelvora3_1, "成本分析"},
+        {"rptKelvora6", makeRptKelvora6, "成本分析總表"},
+        {"rptKelvora13", makeRptKelvora13, "成本分析總表"},
+        {"rptKelvora11", makeRptKelvora11, "成本分析簡表"},
+        {"rptKelvora12", makeRptKelvora12, "相同品名成本"},
+    };
+    for (const auto& c : cases) {
+        const auto layout = c.make();
+        EXPECT_EQ(layout->name(), QString::fromUtf8(c.layout));
+        EXPECT_EQ(layout->title(), QString::fromUtf8(c.heading)) << c.layout;
+    }
 }
 
 using BindingTest = layouts::LayoutFixture;

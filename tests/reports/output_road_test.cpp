@@ -5,6 +5,8 @@
 
 #include "platform/os/launcher.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
+#include "platform/report/run_progress.h"
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "reports/register_reports.h"
@@ -17,6 +19,9 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -54,9 +59,39 @@ TEST_F(OutputRoad, PreviewIsAModalWindowOfTheList)
         preview.close();
     });
     run();
-    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    EXPECT_EQ(title, QStringLiteral("成本分析(含異常)"));
     EXPECT_TRUE(modal);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The progress window from the click: while the run reads it names that
+// step, then it counts the pages; it is gone when the preview opens.
+TEST_F(OutputRoad, TheProgressWindowNamesTheReadingFromTheClickAndGivesWayToThePreview)
+{
+    report::RunProgress::setDelay(0, 0);
+    query::criteria().OutputMode = query::Output::Preview;
+    QStringList steps;
+    QTimer watch;   // it fires while the progress window lets events run
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            if (steps.isEmpty() || steps.back() != progress->labelText()) steps << progress->labelText();
+    });
+    watch.start();
+    int progressOverThePreview = -1;
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        progressOverThePreview = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) ++progressOverThePreview;
+        preview.close();
+    });
+    run();
+    report::RunProgress::setDelay(2000, 100);
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.front(), QStringLiteral("讀取工單資料…"));
+    EXPECT_EQ(steps.mid(1), (QStringList{report::RunProgress::text(1), report::RunProgress::text(2)}));
+    EXPECT_EQ(progressOverThePreview, 0);
 }
 
 TEST_F(OutputRoad, PrintGoesThroughThePrintDialog)
@@ -77,6 +112,38 @@ TEST_F(OutputRoad, PrintGoesThroughThePrintDialog)
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// The preview is laid out on the program printer's A4; A3 chosen in its
+// print dialog lays the list out again, from its own reads, on A3.
+TEST_F(OutputRoad, PrintingFromThePreviewOnA3LaysTheListOutAgainForA3)
+{
+    query::criteria().OutputMode = query::Output::Preview;
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    const QString path = QStringLiteral(KELVORA_BINARY_DIR "/cost_list_preview_a3.pdf");
+    QFile::remove(path);
+    whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+            QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+                printer->setPageSize(QPageSize(QPageSize::A3));
+            });
+            dialog.accept();
+        });
+        preview.printAction()->trigger();
+        preview.close();
+    });
+    run();
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    report::programPrinter().setOutputFileName(QString());
+    EXPECT_TRUE(messages.messages.empty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("(A3)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << text.toStdString();
 }
 
 TEST_F(OutputRoad, ACancelledPrintDialogEndsQuietly)
@@ -115,7 +182,7 @@ TEST_F(OutputRoad, PreviewButtonOfTheMainWindowShowsTheListBySalesperson)
     c.ssc預覽列印->click();
     query::setOutputRunner(nullptr);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(title, QStringLiteral("rptKelvora"));
+    EXPECT_EQ(title, QStringLiteral("成本分析(含異常)"));
     // The criteria of the window reached the run, and its work table.
     EXPECT_EQ(query::criteria().RangeFrom, "1130101");
     EXPECT_EQ(query::criteria().PageBySalesperson, 2);

@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/db_error.h"
 #include "platform/db/jet_dialect.h"
+#include "platform/db/work_progress.h"
 #include "platform/values/utf8_text.h"
 
 #include <sqlite3.h>
@@ -16,6 +17,16 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kClosed = "資料庫連線已經關閉，無法執行這項作業。";
+// Steps of SQLite's engine between two reports of work in progress, and
+// rows read between two.
+constexpr int kEngineStepsPerReport = 4000;
+constexpr std::size_t kRowsPerReport = 64;
+
+int reportEngineProgress(void*)
+{
+    reportWorkProgress();
+    return 0;   // never interrupts the statement
+}
 
 // Every SQLite call goes through here: its message is read at once, before
 // another call can replace it.
@@ -89,6 +100,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const std::s
 
 int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
 {
+    reportWorkProgress();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -126,6 +138,7 @@ Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, 
     rows.reserve(64);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rows.size() % kRowsPerReport == 0) reportWorkProgress();
         std::vector<Value>& row = rows.emplace_back();
         row.reserve(kept->size());
         for (int c : *kept) {
@@ -282,6 +295,7 @@ void Connection::open(std::string_view connectionString)
         throw DbError(message + " ('" + path + "')", schemaRc);
     }
     registerJetFunctions(db.get());
+    sqlite3_progress_handler(db.get(), kEngineStepsPerReport, &reportEngineProgress, nullptr);
     db_ = std::move(db);
 }
 

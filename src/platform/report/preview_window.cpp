@@ -89,10 +89,10 @@ void PagesView::applyFit()
     zoomTo(zoom);
 }
 
-// Keeps the page in view where it was.
+// Keeps the current page, at the top of the view.
 void PagesView::zoomTo(double zoom)
 {
-    const int page = currentPageIndex();
+    const int page = current_;
     zoom_ = zoom;
     cache_.clear();
     updateScrollBars();
@@ -100,20 +100,26 @@ void PagesView::zoomTo(double zoom)
     changed();
 }
 
-int PagesView::currentPageIndex() const
+int PagesView::pageNearestTheTop() const
 {
     if (model_.isEmpty()) return 0;
-    const int stride = pageSize().height() + kGap;
-    // The page that holds the line a third down the view.
-    const int y = verticalScrollBar()->value() + viewport()->height() / 3 - kGap;
-    return std::clamp(y / std::max(1, stride), 0, model_.pageCount() - 1);
+    const int stride = std::max(1, pageSize().height() + kGap);
+    // showPage(i) scrolls to i strides; half a stride further on, the next
+    // page's top is the nearer one.
+    const int top = verticalScrollBar()->value();
+    int page = (top + stride / 2) / stride;
+    // The nearer top may still lie below the view.
+    if (pageTop(page) - top >= viewport()->height()) --page;
+    return std::clamp(page, 0, model_.pageCount() - 1);
 }
 
 void PagesView::showPage(int pageIndex)
 {
     if (model_.isEmpty()) return;
-    pageIndex = std::clamp(pageIndex, 0, model_.pageCount() - 1);
-    verticalScrollBar()->setValue(pageTop(pageIndex) - kGap);
+    current_ = std::clamp(pageIndex, 0, model_.pageCount() - 1);
+    placing_ = true;
+    verticalScrollBar()->setValue(pageTop(current_) - kGap);
+    placing_ = false;
     viewport()->update();
     changed();
 }
@@ -123,10 +129,13 @@ void PagesView::updateScrollBars()
     const QSize page = pageSize();
     const qint64 height = qint64(kGap) + qint64(model_.pageCount()) * (page.height() + kGap);
     const int width = page.width() + 2 * kGap;
+    // A shorter range moves the view without the user: the page stays current.
+    placing_ = true;
     verticalScrollBar()->setRange(0, int(std::min<qint64>(INT_MAX / 2, std::max<qint64>(0, height - viewport()->height()))));
     verticalScrollBar()->setPageStep(viewport()->height());
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
+    placing_ = false;
 }
 
 void PagesView::resizeEvent(QResizeEvent* event)
@@ -139,6 +148,13 @@ void PagesView::resizeEvent(QResizeEvent* event)
 void PagesView::scrollContentsBy(int dx, int dy)
 {
     viewport()->scroll(dx, dy);
+    if (dy != 0 && !placing_) {
+        const int page = pageNearestTheTop();
+        if (page != current_) {
+            current_ = page;
+            viewport()->update();   // the mark moves to the new current page
+        }
+    }
     changed();
 }
 
@@ -201,11 +217,16 @@ void PagesView::paintEvent(QPaintEvent* event)
         }
         painter.setPen(Qt::black);
         painter.drawRect(rect.adjusted(-1, -1, 0, 0));
+        if (i == current_ && model_.pageCount() > 1) {
+            // The current page is marked: at a small zoom several pages are in view.
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            painter.drawRect(rect.adjusted(-4, -4, 3, 3));
+        }
     }
 }
 
-PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidget* owner)
-    : QDialog(nullptr), model_(model)
+PreviewWindow::PreviewWindow(const PageModel& model, const QString& title, QWidget* owner, ReportMaker again)
+    : QDialog(nullptr), model_(model), again_(std::move(again))
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
@@ -288,7 +309,7 @@ void PreviewWindow::showState()
 
 void PreviewWindow::printFromPreview()
 {
-    printWithDialog(model_, this, view_->currentPageIndex());
+    printWithDialog(model_, this, view_->currentPageIndex(), again_);
 }
 
 }  // namespace kelvora::report

@@ -6,6 +6,7 @@
 // zoom, page-width and whole-page fits and the print button of a preview.
 // The model is not copied: it must outlive the window.
 #include "platform/report/page_model.h"
+#include "platform/report/report.h"
 
 #include <QAbstractScrollArea>
 #include <QDialog>
@@ -34,8 +35,13 @@ public:
     Fit fit() const { return fit_; }
     void setFit(Fit fit);
 
-    // The page at the top of the view (from 0), and bringing a page there.
-    int currentPageIndex() const;
+    // The current page (from 0): the page brought into view last, or once
+    // the user scrolls, the page whose top is nearest the top of the view
+    // among those in view (with several pages in view, the first one that
+    // is mostly in view). showPage makes a page current and brings its top
+    // to the top of the view, or as near as the view scrolls: near the end
+    // of the report the last pages stay lower down, current all the same.
+    int currentPageIndex() const { return current_; }
     void showPage(int pageIndex);
 
     // How many times a page was painted, for looking at what painting costs.
@@ -53,6 +59,7 @@ private:
     QSize pageSize() const;           // in device-independent pixels
     int pageTop(int pageIndex) const;
     void updateScrollBars();
+    int pageNearestTheTop() const;
     void applyFit();
     void zoomTo(double zoom);
     const QImage& pageImage(int pageIndex);
@@ -61,6 +68,8 @@ private:
     const PageModel& model_;
     double zoom_ = 1.0;
     Fit fit_ = Fit::PageWidth;
+    int current_ = 0;
+    bool placing_ = false;   // the view scrolls for showPage or a new size, not for the user
     int painted_ = 0;
     std::list<std::pair<int, QImage>> cache_;   // most recently shown first
 };
@@ -71,8 +80,9 @@ class PreviewWindow : public QDialog {
 public:
     // `owner` is the window the preview opens over: it takes that window's
     // screen, maximised; it is not the preview's parent (the preview is a
-    // top-level window of its own), and application-modal.
-    PreviewWindow(const PageModel& model, const QString& title, QWidget* owner);
+    // top-level window of its own), and application-modal. `again` makes
+    // the report anew for printing on another paper (printWithDialog).
+    PreviewWindow(const PageModel& model, const QString& title, QWidget* owner, ReportMaker again = {});
 
     PagesView& pages() { return *view_; }
     QAction* printAction() const { return print_; }
@@ -83,6 +93,7 @@ private:
     void showState();
 
     const PageModel& model_;
+    ReportMaker again_;
     PagesView* view_;
     QSpinBox* page_;
     QComboBox* zoom_;

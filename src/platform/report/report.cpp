@@ -128,7 +128,7 @@ const PageModel& Report::run()
     return run(kA4Portrait);
 }
 
-const PageModel& Report::run(TwipSize portraitPaper)
+const PageModel& Report::run(TwipSize portraitPaper, std::optional<Orientation> orientation)
 {
     if (model_) return *model_;
     if (released_) throw std::logic_error("report " + utf8(name_) + " has run and released its pages");
@@ -136,8 +136,9 @@ const PageModel& Report::run(TwipSize portraitPaper)
     running_ = true;
     try {
         keepFreedMemory();
-        RunProgress progress;
-        PageModel model = ReportRunner::runPaged(*this, portraitPaper, [&progress](int pages) { progress.pageStarted(pages); });
+        // The run binds its data first, then lays the pages out.
+        RunProgress progress(RunProgress::readingText());
+        PageModel model = ReportRunner::runPaged(*this, portraitPaper, orientation, [&progress](int pages) { progress.pageStarted(pages); });
         model_ = std::move(model);
     } catch (...) {
         running_ = false;

@@ -87,14 +87,19 @@ struct Margins {
     int bottom = 1440;
 };
 
-// Set in reportStart. Paper::Printer is the printer's current paper when
-// printing (and the default printer's in the preview); the PDF writer and
-// run() without a paper use A4.
+// Set in reportStart. Paper::Printer is the current paper of the program's
+// printer (report_output.h), in the preview as when printing; the PDF
+// writer and run() without a paper use A4.
 struct PageSettings {
     Orientation orientation = Orientation::Portrait;
     Margins margins;
     Paper paper = Paper::Printer;
 };
+
+class Report;
+// Makes a new report object for the same run (bound with the same criteria
+// and rows), ready to be laid out again on another paper.
+using ReportMaker = std::function<std::unique_ptr<Report>()>;
 
 struct GroupSections {
     Section& header;
@@ -109,6 +114,10 @@ public:
     virtual ~Report();
 
     const QString& name() const { return name_; }
+    // The heading the user knows the report by, for its preview window's
+    // title; its name until it is given one.
+    const QString& title() const { return title_.isEmpty() ? name_ : title_; }
+    void setTitle(QString title) { title_ = std::move(title); }
     // Width of the printed area in twips (a subreport: the width its columns
     // divide; 0 = the width of its control).
     int printWidth() const { return printWidth_; }
@@ -162,9 +171,10 @@ public:
     // Runs the report once into its page model. run() lays it out on A4;
     // run(printerPaper) on the printer's paper given (portrait size) unless
     // the page settings ask for A4. The orientation of the page settings
-    // applies. A second call returns the same model without running again.
+    // applies unless one is given (one chosen in the print dialog). A
+    // second call returns the same model without running again.
     const PageModel& run();
-    const PageModel& run(TwipSize portraitPaper);
+    const PageModel& run(TwipSize portraitPaper, std::optional<Orientation> orientation = std::nullopt);
     bool hasRun() const { return model_.has_value(); }
     // The model of the run; throws std::logic_error before it.
     const PageModel& pageModel() const;
@@ -174,12 +184,16 @@ public:
     // Output. Each runs the report first when it has not run yet.
     // Writes a PDF (A4 for a printer-paper report); throws on failure.
     void writePdf(const QString& path);
-    // The modal preview, its own top-level window; returns when closed.
-    // The rows and the pages are released when it closes (the report has
-    // served its run), and their memory goes back to the system.
-    void showPreview(QWidget* parent);
-    // The print dialog, then the pages laid out for the chosen printer's
-    // paper; false when the dialog is cancelled.
+    // The modal preview, its own top-level window titled with title(), the
+    // pages laid out on the program printer's paper; returns when closed.
+    // Its print button lays the report out again through `again` when
+    // another paper or orientation is chosen (without, it prints the pages
+    // it shows). The rows and the pages are released when it closes (the
+    // report has served its run), and their memory goes back to the system.
+    void showPreview(QWidget* parent, ReportMaker again = {});
+    // The print dialog of the program printer, then the pages laid out for
+    // the paper chosen there (and the orientation, when it was changed
+    // there); false when the dialog is cancelled.
     bool print(QWidget* parent);
     // Drops the pages and rows of the run; the report cannot run again.
     void releaseRun();
@@ -198,6 +212,7 @@ private:
     db::Recordset& rows();
 
     QString name_;
+    QString title_;
     int printWidth_ = 0;
     FontSpec defaultFont_{QStringLiteral("Arial"), 10, false, false};
     PageSettings pageSettings_;

@@ -153,11 +153,13 @@ TwipSize oriented(TwipSize portrait, Orientation orientation)
 
 ReportRunner::ReportRunner(Report& report, bool paged) : r_(report), paged_(paged) {}
 
-PageModel ReportRunner::runPaged(Report& report, TwipSize portraitPaper, std::function<void(int)> pageStarted)
+PageModel ReportRunner::runPaged(Report& report, TwipSize portraitPaper, std::optional<Orientation> orientation,
+                                 std::function<void(int)> pageStarted)
 {
     ReportRunner runner(report, true);
     runner.tables_ = runner.model_.tables();
     runner.paper_ = portraitPaper;
+    runner.orientation_ = orientation;
     runner.pageStarted_ = std::move(pageStarted);
     runner.run();
     runner.tables_->finish();
@@ -193,7 +195,7 @@ void ReportRunner::run()
 
     if (paged_) {
         const PageSettings& ps = r_.pageSettings();
-        paper_ = oriented(ps.paper == Paper::A4 ? kA4Portrait : paper_, ps.orientation);
+        paper_ = oriented(ps.paper == Paper::A4 ? kA4Portrait : paper_, orientation_.value_or(ps.orientation));
         left_ = ps.margins.left;
         width_ = r_.printWidth() > 0 ? r_.printWidth() : paper_.width - ps.margins.left - ps.margins.right;
         startPage(0, rowCount_ > 0 ? 0 : -1);

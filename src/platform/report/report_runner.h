@@ -15,6 +15,7 @@ namespace kelvora::report {
 
 class Report;
 class Section;
+enum class Orientation;
 class TextBox;
 struct FormatInfo;
 
@@ -31,8 +32,10 @@ struct Block {
 
 class ReportRunner {
 public:
+    // `orientation`, when set, takes the place of the page settings' one.
     // `pageStarted`, when set, hears the count of pages each time one begins.
-    static PageModel runPaged(Report& report, TwipSize portraitPaper, std::function<void(int)> pageStarted = {});
+    static PageModel runPaged(Report& report, TwipSize portraitPaper, std::optional<Orientation> orientation = {},
+                              std::function<void(int)> pageStarted = {});
     static Block runBlock(Report& report, int width, int pageNumber, const std::shared_ptr<ItemTables>& tables);
 
 private:
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<ItemTables> tables_;
     std::function<void(int)> pageStarted_;
     TwipSize paper_;
+    std::optional<Orientation> orientation_;
     int left_ = 0;
     int width_ = 0;
     PageModel model_;

@@ -1,7 +1,12 @@
 #include "platform/report/run_progress.h"
 
+#include "platform/db/work_progress.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QProgressDialog>
+#include <memory>
 
 namespace kelvora::report {
 
@@ -10,11 +15,127 @@ namespace {
 int delayMs = 2000;
 int refreshMs = 100;
 
+bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
 }  // namespace
 
-RunProgress::RunProgress() { clock_.start(); }
+// The one window of the steps under way, from the outermost step's start
+// to its end.
+class ProgressWindow : public QObject {
+public:
+    explicit ProgressWindow(RunProgress& step) : innermost_(&step)
+    {
+        clock_.start();
+        if (widgetsRun()) QCoreApplication::instance()->installEventFilter(this);
+        db::setWorkProgressHook(&ProgressWindow::workGoesOn);
+    }
 
-RunProgress::~RunProgress() = default;
+    ~ProgressWindow() override
+    {
+        db::setWorkProgressHook(nullptr);
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    static ProgressWindow* current;
+
+    void begin(RunProgress& step)
+    {
+        step.outer_ = innermost_;
+        innermost_ = &step;
+    }
+
+    // Returns true when the outermost step has ended.
+    bool end(RunProgress& step)
+    {
+        innermost_ = step.outer_;
+        if (!innermost_) return true;
+        // The work the window showed is done; what follows shows it again
+        // after its own wait.
+        close();
+        clock_.restart();
+        return false;
+    }
+
+    void refresh()
+    {
+        if (refreshing_) return;
+        if (interrupted_) {
+            // Another window was shown over the work: count from now on.
+            interrupted_ = false;
+            clock_.restart();
+            return;
+        }
+        const qint64 now = clock_.elapsed();
+        if (now < delayMs || !widgetsRun()) return;
+        if (!dialog_) open();
+        else if (now - refreshedAt_ < refreshMs) return;
+        refreshedAt_ = now;
+        dialog_->setLabelText(innermost_->text_);
+        // Let the window paint; what the user types waits for the work's end.
+        refreshing_ = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        refreshing_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object != dialog_.get()) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->isWindow() && widget->isModal()) {
+                interrupted_ = true;
+                close();
+            }
+        }
+        return false;
+    }
+
+private:
+    static void workGoesOn()
+    {
+        if (current) current->refresh();
+    }
+
+    void open()
+    {
+        dialog_ = std::make_unique<QProgressDialog>();
+        dialog_->setWindowTitle(QStringLiteral("報表製作中"));
+        dialog_->setCancelButton(nullptr);
+        dialog_->setRange(0, 0);   // how much is still to come is not known
+        dialog_->setMinimumDuration(0);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setMinimumWidth(360);
+        dialog_->setLabelText(innermost_->text_);
+        dialog_->show();
+    }
+
+    void close() { dialog_.reset(); }
+
+    RunProgress* innermost_;
+    QElapsedTimer clock_;   // since this stretch of work began
+    qint64 refreshedAt_ = 0;
+    bool interrupted_ = false;
+    bool refreshing_ = false;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+ProgressWindow* ProgressWindow::current = nullptr;
+
+RunProgress::RunProgress(QString step) : text_(std::move(step))
+{
+    if (ProgressWindow::current) ProgressWindow::current->begin(*this);
+    else ProgressWindow::current = new ProgressWindow(*this);
+}
+
+RunProgress::~RunProgress()
+{
+    if (ProgressWindow::current->end(*this)) {
+        delete ProgressWindow::current;
+        ProgressWindow::current = nullptr;
+    }
+}
 
 void RunProgress::setDelay(int showAfter, int refreshEvery)
 {
@@ -27,27 +148,13 @@ QString RunProgress::text(int pages)
     return QStringLiteral("報表製作中，已完成 %1 頁，請稍候…").arg(pages);
 }
 
+QString RunProgress::readingText() { return QStringLiteral("讀取工單資料…"); }
+
 void RunProgress::pageStarted(int pages)
 {
-    const qint64 now = clock_.elapsed();
-    if (now < delayMs || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (!dialog_) {
-        dialog_ = std::make_unique<QProgressDialog>();
-        dialog_->setWindowTitle(QStringLiteral("報表製作中"));
-        dialog_->setCancelButton(nullptr);
-        dialog_->setRange(0, 0);   // the pages still to come are not known
-        dialog_->setMinimumDuration(0);
-        dialog_->setAutoClose(false);
-        dialog_->setAutoReset(false);
-        dialog_->setWindowModality(Qt::ApplicationModal);
-        dialog_->setMinimumWidth(360);
-        dialog_->show();
-    }
-    if (shownAt_ >= 0 && now - shownAt_ < refreshMs) return;
-    shownAt_ = now;
-    dialog_->setLabelText(text(pages));
-    // Let the window paint; what the user types waits for the run's end.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    text_ = text(pages);
+    // Only the innermost step's text is shown.
+    ProgressWindow::current->refresh();
 }
 
 }  // namespace kelvora::report

@@ -1,19 +1,27 @@
 #pragma once
-// A window that tells how far a long layout has got: from about two seconds
-// into a run it shows the count of pages laid out so far (the wait pointer
-// alone looks like a hang). It offers no cancel. Without a widget
+// A window that tells how far long work has got (the wait pointer alone
+// looks like a hang): from about two seconds into the work it names the
+// step under way, "讀取工單資料…" while a run reads its data, then the count
+// of pages laid out so far. It offers no cancel. Without a widget
 // application (a command-line tool) it shows nothing.
-#include <QElapsedTimer>
+//
+// A RunProgress is one step of the work and lives as long as the step.
+// Steps nest: the output run's reading holds the window from the click
+// and the layout inside it takes it over, so the two seconds count from
+// the click. The window is refreshed by pageStarted() and whenever the
+// database tells of work (db/work_progress.h), also in the middle of a
+// long statement.
+//
+// The window goes away when another modal window opens over the work (a
+// message, the print dialog, the preview), and when a step inside another
+// ends; the two seconds then count again from the next work.
 #include <QString>
-#include <memory>
-
-class QProgressDialog;
 
 namespace kelvora::report {
 
 class RunProgress {
 public:
-    RunProgress();
+    explicit RunProgress(QString step);
     ~RunProgress();
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
@@ -22,14 +30,16 @@ public:
     void pageStarted(int pages);
 
     // The wait before the window shows and between two refreshes of its
-    // count, in milliseconds (2000 and 100; tests shorten them).
+    // text, in milliseconds (2000 and 100; tests shorten them).
     static void setDelay(int showAfter, int refreshEvery = 100);
     static QString text(int pages);
+    // The step of reading a run's data: "讀取工單資料…".
+    static QString readingText();
 
 private:
-    QElapsedTimer clock_;
-    qint64 shownAt_ = -1;
-    std::unique_ptr<QProgressDialog> dialog_;
+    friend class ProgressWindow;
+    QString text_;
+    RunProgress* outer_ = nullptr;
 };
 
 }  // namespace kelvora::report

@@ -56,6 +56,7 @@ QColor columnColor(const Column& c)
 
 BriefCostList::BriefCostList() : Report(QStringLiteral("rptKelvora11"))
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(10815);
     setDefaultFont(bodyFont(10));
 

@@ -31,6 +31,7 @@ CostListByCategory::CostListByCategory(Variant variant)
     : Report(variant == Variant::NoCostPrice ? QStringLiteral("rptKelvora3") : QStringLiteral("rptKelvora3_1")),
       withCostPrice_(variant == Variant::WithCostPrice)
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(withCostPrice_ ? 15870 : 14895);
     setDefaultFont(bodyFont(10));
 

@@ -25,6 +25,7 @@ CostListWithVendors::CostListWithVendors(Variant variant)
       titleBlock_({.companyInTitle = true, .title = "成本分析(含異常)"},
                   bySalesperson_ ? PageCounter::Numbering::PerGroup : PageCounter::Numbering::ThroughTheRun)
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(14910);
     setDefaultFont(bodyFont(10));
 

@@ -34,6 +34,7 @@ constexpr CategoryColumn kColumns[query::kCostCategoryCount] = {
 
 CustomerSummaryByCategory::CustomerSummaryByCategory() : Report(QStringLiteral("rptKelvora6"))
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(14910);
     setDefaultFont(bodyFont(10));
 

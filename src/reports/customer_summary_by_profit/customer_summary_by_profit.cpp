@@ -22,6 +22,7 @@ const QString kGroup = QStringLiteral("GroupHeader1");
 
 CustomerSummaryByProfit::CustomerSummaryByProfit() : Report(QStringLiteral("rptKelvora13"))
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(10890);
     setDefaultFont(bodyFont(12));
 

@@ -38,12 +38,30 @@ void setPageSettings(report::Report& report, report::Orientation orientation, in
     ps.paper = paper;
 }
 
-void present(report::Report& report, query::ReportMode mode, QWidget* parent)
+namespace {
+
+// What a layout reads before its run, whose failures the user is told.
+void readBeforeTheRun(report::Report& report)
 {
     if (auto* layout = dynamic_cast<CategoryCostLayout*>(&report))
         query::showCategoryReadFailures(layout->readCategoryCosts(), layout->categoryRows());
+}
+
+}  // namespace
+
+void present(report::Report& report, query::ReportMode mode, QWidget* parent,
+             const report::ReportMaker& make)
+{
+    readBeforeTheRun(report);
     if (mode == query::ReportMode::Preview) {
-        report.showPreview(parent);
+        report::ReportMaker again;
+        if (make)
+            again = [make] {
+                std::unique_ptr<report::Report> layout = make();
+                readBeforeTheRun(*layout);
+                return layout;
+            };
+        report.showPreview(parent, again);
         return;
     }
     report.print(parent);

@@ -37,6 +37,9 @@ void setPageSettings(report::Report& report, report::Orientation orientation, in
 // nothing and is not an error). Errors of the run reach the caller. A layout
 // with category amounts reads them for its whole run first and tells the
 // user of any it could not read, before the preview or the dialog opens.
-void present(report::Report& report, query::ReportMode mode, QWidget* parent);
+// `make` builds the layout anew for the same run: the preview's print
+// button lays it out again with it for a paper other than the preview's.
+void present(report::Report& report, query::ReportMode mode, QWidget* parent,
+             const report::ReportMaker& make = {});
 
 }  // namespace kelvora::reports

@@ -49,6 +49,8 @@ public:
     {
     }
     void write(report::Report& report, const report::FormatInfo& info);
+    // The report's own heading, without the company ("成本分析(含異常)").
+    QString heading() const { return QString::fromStdString(style_.title); }
 
 private:
     TitleBlockStyle style_;

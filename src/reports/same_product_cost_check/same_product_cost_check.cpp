@@ -24,6 +24,7 @@ const QString kProduct = QStringLiteral("GroupHeader2");
 
 SameProductCostCheck::SameProductCostCheck() : Report(QStringLiteral("rptKelvora12"))
 {
+    setTitle(titleBlock_.heading());
     setPrintWidth(14760);
     setDefaultFont(bodyFont(11));
 
