@@ -24,7 +24,7 @@ void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& wo
     for (int row = 0; row < workOrders.recordCount(); ++row) {
         const std::string number = workOrders.at(row, po).toText();
         failures::atRow({failures::RowKind::WorkOrder, number, {}}, [&] {
-            insert.execute({workstationId, values::trimBlanks(number),
+            insert.execute({workstationId, number,
                             values::trimBlanks(workOrders.at(row, empNo).toText())});
         });
     }

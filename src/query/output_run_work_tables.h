@@ -26,8 +26,9 @@ inline constexpr std::string_view kProductKeySeparator = "\x1f";
 std::string productKey(std::string_view empNo, std::string_view code);
 
 // Replaces this workstation's rows of [Kelvora_tmp1] by one row per work
-// order of `workOrders` (the choice-1 check result): IDUSER, the trimmed PO
-// and the trimmed EMPNO ('' for a null).
+// order of `workOrders` (the choice-1 check result): IDUSER, the PO as
+// stored (the vendor totals join the payables by it) and the trimmed EMPNO
+// ('' for a null).
 void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& workOrders,
                              const std::string& workstationId);
 

@@ -149,6 +149,23 @@ TEST_F(WholeRun, PagesAreNumberedThroughTheRunWithOneTotalsFooter)
     EXPECT_EQ(model.text(2, u"txt毛利百分比總計"), "60");
 }
 
+// Two work orders whose numbers differ by a trailing blank: each lists the
+// payables of its own number as stored, and the totals count each once.
+TEST_F(WholeRun, EachWorkOrderListsThePayablesOfItsNumberAsStored)
+{
+    order("W07", "S1", 100, "40");
+    order("W07 ", "S1", 100, "30");
+    payable("W07", "V1", "Ven1", 40);
+    payable("W07 ", "V4", "Ven4", 30);
+    const report::Page& page = runList(false).page(0);
+    const int caption = page.findText(u"lbl廠商小計")->box.top;
+    QStringList listed;
+    for (const auto* t : textsIn(page, "txtSVENDER", kVendorArea, 1 << 30))
+        if (t->box.top < caption) listed << t->text();
+    EXPECT_EQ(listed, (QStringList{"Ven1", "Ven4"}));
+    EXPECT_EQ(vendorTotalsOn(page), (QStringList{"Ven1 40", "Ven4 30"}));
+}
+
 TEST_F(WholeRun, AFooterWithoutVendorTotalsEndsUnderTheNote)
 {
     order("A01", "S1", 100, "40");

@@ -169,13 +169,15 @@ void CostListWithVendors::initialize()
     bindReportAtFirstRow(*this, sql,
                          {"KIND", "PO", "SNAME", "DESC", "AMT1", "SUM", "利潤", "NAME", "EMPNO", "發票號碼", "QTY",
                           "PRICE", "REM"});
-    // The vendor rows of every work order of the run are read before the layout.
+    // The vendor rows of every work order of the run are read before the
+    // layout, each by its number as stored ("W07 " is another work order
+    // than "W07", with payables of its own).
     std::vector<std::string> workOrders;
     const db::Recordset& rows = fields();
     const int po = rows.fieldIndex("PO");
     workOrders.reserve(static_cast<std::size_t>(rows.recordCount()));
     for (int row = 0; row < rows.recordCount(); ++row)
-        workOrders.push_back(values::trimBlanks(rows.at(row, po).toText()));
+        workOrders.push_back(rows.at(row, po).toText());
     vendors_ = std::make_unique<VendorListQuery>(workOrders);
 }
 
@@ -236,7 +238,7 @@ void CostListWithVendors::formatDetail()
     if (!bySalesperson_) ++workOrderCount_;
     groupCodes_.insert(values::trimBlanks(row.field("EMPNO").toText()));
 
-    const std::string po = values::trimBlanks(textBox(QStringLiteral("txtPO")).value().toText());
+    const std::string po = textBox(QStringLiteral("txtPO")).value().toText();
     subReport(QStringLiteral("SubReport1")).setReport(makeVendorList(vendors_->rows(po)));
 }
 
