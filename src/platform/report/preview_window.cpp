@@ -217,11 +217,6 @@ void PagesView::paintEvent(QPaintEvent* event)
         }
         painter.setPen(Qt::black);
         painter.drawRect(rect.adjusted(-1, -1, 0, 0));
-        if (i == current_ && model_.pageCount() > 1) {
-            // The current page is marked: at a small zoom several pages are in view.
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
-            painter.drawRect(rect.adjusted(-4, -4, 3, 3));
-        }
     }
 }
 
