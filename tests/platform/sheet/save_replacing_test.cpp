@@ -259,7 +259,7 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheScratchFolderCannotRedirectTheSave)
     const fs::path victim = privateFile();
     const fs::path shared = sharedFolder("shared", 0777);
     const fs::path target = shared / "成本分析一覽表-1131214.xlsx";
-    fillRows(60000);
+    fillRows(100000);
 
     enum : int { Swapped = 1, LinkInsideRefused = 2 };
     const bool twoUsers = canSwitchUsers();
@@ -318,7 +318,7 @@ TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheT
     writeOld(target, 0644);
     const fs::path temporary = dir / "tmp";
     fs::create_directories(temporary);
-    fillRows(60000);
+    fillRows(100000);
 
     const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(notify, 0);
