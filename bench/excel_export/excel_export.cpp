@@ -177,6 +177,7 @@ int main(int argc, char** argv)
 
     const bool withOpenpyxl = python != "none";
     Figures whole, select, build, save, openpyxl;
+    long heldAfterExport = 0;   // the most resident memory right after a whole export
     int orders = 0;
     std::size_t cells = 0;
     try {
@@ -221,6 +222,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             whole.ms.push_back(millisecondsSince(start));
+            heldAfterExport = std::max(heldAfterExport, kelvora::bench::residentMegabytes());
             if (!withOpenpyxl) continue;
 
             FILE* pipe = ::popen(command.c_str(), "r");
@@ -258,6 +260,7 @@ int main(int argc, char** argv)
         std::printf("ratio openpyxl / whole export (best) %.1f  (median) %.1f\n", openpyxl.best() / whole.best(),
                     openpyxl.median() / whole.median());
     }
+    std::printf("held after an export %ld MB\n", heldAfterExport);
     std::printf("peak memory          %ld MB\n", kelvora::bench::peakMegabytes());
     return 0;
 }

@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     const fs::path database = givenDatabase.empty() ? outDir / "TOLM.mdb" : givenDatabase;
     const std::string path = (outDir / "bench-table-two.xlsx").string();
     Figures whole, paged, select, build, save;
+    long heldAfterExport = 0;   // the most resident memory right after a whole export
     int selected = 0;
     int lastRow = 0;
     std::size_t cells = 0;
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
                     return 1;
                 }
                 (mode == 1 ? whole : paged).ms.push_back(millisecondsSince(start));
+                heldAfterExport = std::max(heldAfterExport, kelvora::bench::residentMegabytes());
             }
         }
     } catch (const kelvora::db::DbError& e) {
@@ -233,6 +235,7 @@ int main(int argc, char** argv)
     std::printf("save (libxlsxwriter, rename)  best %8.1f ms  median %8.1f ms\n", save.best(), save.median());
     std::printf("whole export                  best %8.1f ms  median %8.1f ms\n", whole.best(), whole.median());
     std::printf("whole export, by salesperson  best %8.1f ms  median %8.1f ms\n", paged.best(), paged.median());
+    std::printf("held after an export          %ld MB\n", heldAfterExport);
     std::printf("peak memory                   %ld MB\n", kelvora::bench::peakMegabytes());
     return 0;
 }

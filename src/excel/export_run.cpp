@@ -2,6 +2,7 @@
 
 #include "excel/excel_page_setup.h"
 #include "platform/failures/failure_texts.h"
+#include "platform/report/heap_use.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
@@ -9,6 +10,8 @@
 
 #include <QString>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 namespace kelvora::excel {
 
@@ -39,6 +42,43 @@ void refuseWindowsPath(const std::string& path)
                             "\"" + path + "\" is a Windows path");
 }
 
+// The path as the user means it: a relative one from the folder the dialog
+// proposes the workbook in (not the program's working folder), with no
+// "." steps, so that the messages show where the workbook is.
+std::string absoluteWorkbookPath(const std::string& path, const std::string& excelFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(path);
+    if (given.is_absolute()) return path;
+    std::error_code ec;
+    const fs::path joined = fs::absolute(fs::path(excelFolder) / given, ec);
+    if (ec) return path;
+    fs::path cleaned;
+    for (const fs::path& step : joined)
+        if (step != "." && !step.empty()) cleaned /= step;
+    return cleaned.string();
+}
+
+// The selection, the sheet and the save of one export. Everything it
+// holds (the rows, the sheet) is released when it returns or throws; it
+// returns what the table shows before the success message, if anything.
+std::optional<std::function<void()>> writeExport(const TableExport& table, ExportState& state)
+{
+    db::Connection connection(startup::shared().ConnectionString);
+    const query::SqlText selection = table.selection();
+    db::Recordset records = connection.query(selection.text, selection.params);
+    if (records.recordCount() < 1) return std::nullopt;
+
+    sheet::Workbook workbook;
+    sheet::Worksheet& sheet = workbook.activeSheet();
+    records.moveFirst();
+    ExportRunContext context{sheet, connection, records, state};
+    table.fill(context);
+    SetupExcelPage(sheet);
+    writeWorkbook(workbook, state.ExcelFilePath);
+    return std::move(context.beforeSuccessMessage);
+}
+
 }  // namespace
 
 void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(writer); }
@@ -48,30 +88,24 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
     ui::WaitCursor wait;
     QString failure;
     try {
-        db::Connection connection(startup::shared().ConnectionString);
-        const query::SqlText selection = table.selection();
-        db::Recordset records = connection.query(selection.text, selection.params);
-        if (records.recordCount() < 1) {
+        // Refuse before any row is read when the workbook could not be put
+        // there; the old file is only ever replaced by a complete new one.
+        refuseWindowsPath(state.ExcelFilePath);
+        state.ExcelFilePath = absoluteWorkbookPath(state.ExcelFilePath, startup::shared().ExcelFolder);
+        sheet::checkReplaceable(state.ExcelFilePath);
+
+        const std::optional<std::function<void()>> beforeSuccessMessage = writeExport(table, state);
+        // The rows and the sheet are gone: their memory goes back to the
+        // system, as after a preview.
+        report::returnFreedMemory();
+        if (!beforeSuccessMessage) {
             ui::UserMessages::current().show(QString::fromUtf8(kNoDataMessage), ui::MessageIcon::Information,
                                              QStringLiteral("訊息"));
             return ExportOutcome::NoData;
         }
-
-        // Refuse before any work when the workbook could not be put there;
-        // the old file is only ever replaced by a complete new one.
-        refuseWindowsPath(state.ExcelFilePath);
-        sheet::checkReplaceable(state.ExcelFilePath);
-
-        sheet::Workbook workbook;
-        sheet::Worksheet& sheet = workbook.activeSheet();
-        records.moveFirst();
-        ExportRunContext context{sheet, connection, records, state};
-        table.fill(context);
-        SetupExcelPage(sheet);
-        writeWorkbook(workbook, state.ExcelFilePath);
-        if (context.beforeSuccessMessage) {
+        if (*beforeSuccessMessage) {
             wait.restore();
-            context.beforeSuccessMessage();
+            (*beforeSuccessMessage)();
         }
 
         ui::UserMessages::current().show(QString::fromUtf8(kSavedMessage) + q(state.ExcelFilePath),
@@ -80,6 +114,7 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
     } catch (...) {
         failure = failures::currentFailureText();
     }
+    report::returnFreedMemory();
     wait.restore();
     ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, q(table.errorTitle));
     return ExportOutcome::Failed;

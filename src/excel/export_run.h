@@ -1,14 +1,17 @@
 #pragma once
-// The frame every table export runs in. One run: the hourglass; its own
-// connection; the table's selection; "資料庫中沒有符合條件的資料!" and
-// nothing written when it finds no work order; a check that the workbook can
-// be put at the path (not a Windows path, its folder writable, an old file
-// there replaceable);
-// the whole sheet built in memory; the page setup; the save, which puts the
-// new file in place of the old one only once it is complete; and
-// "檔案存放在：<path>" titled "轉Excel成功". Any error ends the run with one
-// message (its cause in the program's language with the detail below, the
-// critical icon, the table's title), the old file at the path as it was.
+// The frame every table export runs in. One run: the hourglass; a check,
+// before any row is read, that the workbook can be put at the path (not a
+// Windows path; a relative one taken from the Excel folder the dialog
+// proposes; a name and length its folder takes, the folder writable, an old
+// file there replaceable); its own connection; the table's selection;
+// "資料庫中沒有符合條件的資料!" and nothing written when it finds no work
+// order; the whole sheet built in memory; the page setup; the save, which
+// puts the new file in place of the old one only once it is complete; the
+// rows and the sheet released and their memory handed back to the system;
+// and "檔案存放在：<absolute path>" titled "轉Excel成功". Any error ends the
+// run with one message (its cause in the program's language with the
+// detail below, the critical icon, the table's title), the old file at the
+// path as it was.
 #include "excel/export_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

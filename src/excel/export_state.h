@@ -10,7 +10,8 @@
 namespace kelvora::excel {
 
 struct ExportState {
-    // The workbook path of the run: the dialog's path box, trimmed.
+    // The workbook path of the run: the dialog's path box, trimmed; the run
+    // makes a relative one absolute from the Excel folder.
     std::string ExcelFilePath;
 
     // Sheet rows of the current page's header rows (tables two, three and

@@ -3,11 +3,13 @@
 // report choice runs.
 #include "excel/export_dialog.h"
 #include "excel/export_fixture.h"
+#include "excel/saved_workbook.h"
 #include "excel/excel_outputs.h"
 #include "excel/table_choice.h"
 #include "platform/os/clock.h"
 #include "platform/ui/user_messages.h"
 #include "query/output_registry.h"
+#include "support/temp_database.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -175,6 +177,42 @@ TEST_F(ExportDialogTest, OneExportPerPressButtonsDisabledMeanwhileAndTheDialogSt
     dialog.controls().scmd離開->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(ExportDialogTest, ARelativePathIsTakenFromTheProposedFolderAndShownWhole)
+{
+    kelvora::test::TempDatabase db;
+    db.exec("insert into CUST (ID, SNAME) values ('C1', '客戶甲');"
+            "insert into EMPLOYEE (ID, NAME) values ('E1', '業務一');"
+            "insert into PWORK (PO, KIND, ODATE, CUST, CUSTNO, EMPNO, [DESC], CODE, QTY, AMT1, COST, FDATE) "
+            "values ('W0001', '一般', '1131201', 'C1', '', 'E1', '月曆', 'P1', 1, 100, 50, '')");
+    startup::shared().ConnectionString = db.connectionString();
+    const std::string folder = db.folder() + "/xls";
+    std::filesystem::create_directories(folder);
+    startup::shared().ExcelFolder = folder;   // no separator at its end
+
+    struct Case {
+        const char* typed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {" relative.xlsx ", "檔案存放在：" + folder + "/relative.xlsx"},
+        {"./sub/../again.xlsx", "檔案存放在：" + folder + "/sub/../again.xlsx"},
+        {"missing/book.xlsx", "存放Excel檔的資料夾不存在，請確認路徑！\n" + folder + "/missing"},
+    };
+    std::filesystem::create_directories(folder + "/sub");
+    ExportDialog dialog;   // the real export of the report choice, table five
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        dialog.controls().txt存放Excel檔路徑->setText(QString::fromUtf8(c.typed));
+        dialog.controls().scmd開始->click();
+        ASSERT_EQ(messages.messages.size(), 1u) << c.typed;
+        EXPECT_EQ(messages.messages[0].text.toStdString(), c.message);
+        EXPECT_EQ(dialog.controls().txt存放Excel檔路徑->text(), QString::fromUtf8(c.typed)) << "the box keeps the text";
+    }
+    EXPECT_FALSE(test::readWorkbook(folder + "/relative.xlsx").isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "/again.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists("relative.xlsx")) << "nothing lands in the working folder";
 }
 
 TEST_F(ExportDialogTest, TheTableOfEachReportChoice)

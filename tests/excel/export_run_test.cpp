@@ -257,6 +257,33 @@ TEST_F(ExportRun, AFullDiskIsToldAsSuchAndKeepsTheOldWorkbook)
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
 }
 
+TEST_F(ExportRun, APathItsFolderCannotTakeIsRefusedBeforeAnyRowIsRead)
+{
+    // No database at all: a path refused before the database is opened is
+    // told by its own cause.
+    startup::shared().ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "/missing.mdb;";
+    std::string deep = folder;
+    while (deep.size() < 5000) deep += "/" + std::string(200, 'd');
+    struct Case {
+        std::string path;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {folder + "/" + std::string(251, 'x') + ".xlsx", QStringLiteral("Excel檔的檔名超過資料夾允許的長度，請輸入較短的檔名！")},
+        {deep + "/成本分析一覽表-1131214.xlsx", QStringLiteral("Excel檔的路徑超過系統允許的長度，請選擇較短的路徑或檔名！")},
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        ExportState run;
+        run.ExcelFilePath = c.path;
+        EXPECT_EQ(ExportTable5(run), ExportOutcome::Failed);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, c.sentence + QStringLiteral("\n") + QString::fromStdString(c.path));
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "the database only";
+}
+
 TEST_F(ExportRun, ADatabaseFailureNeverShowsThePassword)
 {
     startup::shared().ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder +

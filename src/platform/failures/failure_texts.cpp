@@ -113,6 +113,10 @@ QString failureText(const sheet::SheetError& error)
         return withDetail(QStringLiteral("無法在存放Excel檔的資料夾中寫入檔案，請選擇其他資料夾！"), detail);
     case Cause::NotAFile:
         return withDetail(QStringLiteral("這個路徑不是可以取代的檔案，請輸入其他檔名！"), detail);
+    case Cause::NameTooLong:
+        return withDetail(QStringLiteral("Excel檔的檔名超過資料夾允許的長度，請輸入較短的檔名！"), detail);
+    case Cause::PathTooLong:
+        return withDetail(QStringLiteral("Excel檔的路徑超過系統允許的長度，請選擇較短的路徑或檔名！"), detail);
     case Cause::FileReadOnly:
         return withDetail(QStringLiteral("舊的Excel檔是唯讀的或正由其他程式使用，無法取代，"
                                          "請關閉該檔案或輸入其他檔名！"),

@@ -17,7 +17,9 @@ public:
         Other,              // a call the model cannot honour (a program fault)
         NoFolder,           // detail: the folder
         FolderNotWritable,  // detail: the folder
-        NotAFile,           // the path names a folder or a device; detail: the path
+        NotAFile,           // the path names a folder or a device, or a link to nothing; detail: the path
+        NameTooLong,        // the file name is longer than its folder takes; detail: the path
+        PathTooLong,        // the whole path is longer than the system takes; detail: the path
         FileReadOnly,       // the old file may not be replaced; detail: the path
         TextTooLong,        // detail: the text's length in characters
         DiskFull,           // detail: the path

@@ -28,35 +28,39 @@ public:
 
     const StyleTable& styles() const { return *styles_; }
 
-    // Where the writer keeps its scratch files while saving; empty (the
-    // default) uses the system's temporary folder.
-    void setScratchFolder(std::string folder) { scratchFolder_ = std::move(folder); }
-    const std::string& scratchFolder() const { return scratchFolder_; }
-
     // Writes the workbook as .xlsx content to exactly this path, whatever
     // its extension. Throws SheetError when the file cannot be written; a
     // file left at the path after a failure is not a valid workbook.
     void save(const std::string& path) const;
 
-    // Writes to a new file in the same folder and renames it over the path
-    // only once it is complete: on failure the old file at the path is left
-    // as it was and the new one is removed. Checks first what
-    // checkReplaceable checks.
+    // Writes to a new file in a private folder beside the target and
+    // renames it over the path only once it is complete and on the disk:
+    // on failure the old file at the path is left as it was and nothing of
+    // the save remains. The new file takes the old one's permission bits
+    // (without set-id and sticky bits) and, where the process may set it,
+    // its owner. Checks first what checkReplaceable checks (see
+    // save_target.h for the links it writes through).
     void saveReplacing(const std::string& path) const;
 
 private:
-    // Writes the file; returns why it failed, or an empty text.
-    std::string writeXlsx(const std::string& path) const;
+    // Writes the file, the library's scratch files in tmpdir (the system's
+    // temporary folder when empty); returns why it failed, or an empty text.
+    std::string writeXlsx(const std::string& path, const std::string& tmpdir) const;
+    // States the true number of merged areas in the saved file open on fd
+    // where the library could not (more than 65,535 on a sheet).
+    void correctMergeCounts(int fd) const;
+    bool needsMergeCountCorrection() const;
 
     std::unique_ptr<StyleTable> styles_;
     std::vector<std::unique_ptr<Worksheet>> sheets_;
     std::size_t active_ = 0;
-    std::string scratchFolder_;
 };
 
-// Throws SheetError unless a workbook can be put at the path: its folder
-// exists and can be written, and a file already there is a writable
-// regular file (a read-only or otherwise locked file is not replaced).
+// Throws SheetError unless a workbook can be put at the path: its name and
+// length are within what its folder takes, the folder exists and can be
+// written, and what is already there is a writable regular file (a
+// read-only or otherwise locked file is not replaced) or another user's
+// link, which is replaced; a link that leads nowhere is refused.
 void checkReplaceable(const std::string& path);
 
 }  // namespace kelvora::sheet

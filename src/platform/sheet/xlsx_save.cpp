@@ -3,13 +3,17 @@
 // writes the file and frees everything, on failure too.
 #include "platform/sheet/workbook.h"
 
+#include "platform/sheet/file_descriptor.h"
 #include "platform/sheet/sheet_error.h"
+#include "platform/sheet/zip_member_patch.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kelvora::sheet {
@@ -83,6 +87,34 @@ private:
     std::vector<lxw_format*> formats_;
 };
 
+// The workbook library counts a sheet's merged areas in 16 bits: past
+// 65,535 it writes every area but states their number less a multiple of
+// 65,536, and writes none of them when that leaves 0. The saved sheet part
+// is corrected afterwards (correctMergeCounts); for a whole multiple of
+// 65,536 the last area is kept back from the library and added there.
+constexpr std::size_t kLibraryMergeCounter = 65536;
+
+bool keepsBackLastMerge(std::size_t count)
+{
+    return count >= kLibraryMergeCounter && count % kLibraryMergeCounter == 0;
+}
+
+// The merged areas in the order they are written: by their last row.
+std::vector<CellArea> mergesInWritingOrder(const Worksheet& sheet)
+{
+    std::vector<CellArea> merges = sheet.mergedAreas();
+    std::stable_sort(merges.begin(), merges.end(),
+                     [](const CellArea& a, const CellArea& b) { return a.lastRow < b.lastRow; });
+    return merges;
+}
+
+// A merged area as the sheet part names it: "A1:H1".
+std::string mergeReference(const CellArea& a)
+{
+    return columnLetters(a.firstColumn) + std::to_string(a.firstRow) + ":" + columnLetters(a.lastColumn) +
+           std::to_string(a.lastRow);
+}
+
 lxw_row_t row0(int row) { return static_cast<lxw_row_t>(row - 1); }
 lxw_col_t col0(int column) { return static_cast<lxw_col_t>(column - 1); }
 
@@ -149,14 +181,13 @@ void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, F
     std::map<int, std::pair<double, StyleId>> rows;
     for (const auto& [r, h] : sheet.rowHeights()) rows[r] = {h, kDefaultStyleId};
     for (const auto& [r, id] : sheet.rowStyles()) rows[r] = {sheet.rowHeight(r), id};
-    std::vector<CellArea> merges = sheet.mergedAreas();
-    std::stable_sort(merges.begin(), merges.end(),
-                     [](const CellArea& a, const CellArea& b) { return a.lastRow < b.lastRow; });
+    std::vector<CellArea> merges = mergesInWritingOrder(sheet);
 
     const CellStore& store = sheet.cellStore();
     int lastRow = store.rowCount();
     if (!rows.empty()) lastRow = std::max(lastRow, rows.rbegin()->first);
     if (!merges.empty()) lastRow = std::max(lastRow, merges.back().lastRow);
+    if (keepsBackLastMerge(merges.size())) merges.pop_back();
     auto nextRow = rows.begin();
     auto nextMerge = merges.begin();
     for (int r = 1; r <= lastRow; ++r) {
@@ -205,10 +236,10 @@ void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, 
 
 }  // namespace
 
-std::string Workbook::writeXlsx(const std::string& path) const {
+std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpdir) const {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = scratchFolder_.empty() ? nullptr : const_cast<char*>(scratchFolder_.c_str());
+    options.tmpdir = tmpdir.empty() ? nullptr : const_cast<char*>(tmpdir.c_str());
     lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
     if (!wb) return "out of memory";
 
@@ -236,10 +267,38 @@ std::string Workbook::writeXlsx(const std::string& path) const {
     return {};
 }
 
+bool Workbook::needsMergeCountCorrection() const {
+    for (const auto& sheet : sheets_)
+        if (sheet->mergedAreas().size() >= kLibraryMergeCounter) return true;
+    return false;
+}
+
+void Workbook::correctMergeCounts(int fd) const {
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        const std::vector<CellArea> merges = mergesInWritingOrder(*sheets_[i]);
+        if (merges.size() < kLibraryMergeCounter) continue;
+        const bool keptBack = keepsBackLastMerge(merges.size());
+        const std::size_t stated = (merges.size() - (keptBack ? 1 : 0)) % kLibraryMergeCounter;
+        std::string replacement = "<mergeCells count=\"" + std::to_string(merges.size()) + "\">";
+        if (keptBack) replacement += "<mergeCell ref=\"" + mergeReference(merges.back()) + "\"/>";
+        if (!replaceInZipMember(fd, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                                "<mergeCells count=\"" + std::to_string(stated) + "\">", replacement))
+            throw SheetError("the saved worksheet \"" + sheets_[i]->name() + "\" does not list its merged areas");
+    }
+}
+
 void Workbook::save(const std::string& path) const {
     if (path.empty()) throw SheetError("no path was given for the workbook");
-    std::string failure = writeXlsx(path);
+    std::string failure = writeXlsx(path, {});
     if (!failure.empty()) throw SheetError("could not write the workbook \"" + path + "\": " + failure);
+    if (!needsMergeCountCorrection()) return;
+    const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen()) throw SheetError("could not open the saved workbook \"" + path + "\" again");
+    try {
+        correctMergeCounts(file.get());
+    } catch (const std::system_error& e) {
+        throw SheetError("could not write the workbook \"" + path + "\": " + e.what());
+    }
 }
 
 }  // namespace kelvora::sheet

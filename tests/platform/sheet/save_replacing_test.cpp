@@ -1,25 +1,42 @@
-// A workbook saved over an old file: the old file's permission bits and
-// owner kept, a symbolic link written through, long names saved, and the
-// scratch files of a crashed save cleared at the next save in their folder.
+// A workbook saved over an old file: the old file's permission bits (not
+// its set-id bits) and owner kept, the user's own symbolic links written
+// through and anyone else's replaced, names checked against the folder, the
+// scratch data kept in a private folder beside the target that no other
+// user can turn elsewhere, and what crashed saves left cleared at the next
+// save in their folder, nothing else.
+#include "other_user.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <poll.h>
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvora::sheet {
 namespace {
 
 namespace fs = std::filesystem;
+using test::asOtherUser;
+using test::canSwitchUsers;
 
 std::string fileText(const fs::path& p)
 {
@@ -38,6 +55,18 @@ struct stat statOf(const fs::path& p)
     return info;
 }
 
+SheetError::Cause causeOfSaving(const Workbook& book, const fs::path& path)
+{
+    try {
+        book.saveReplacing(path.string());
+    } catch (const SheetError& e) {
+        return e.cause();
+    }
+    return SheetError::Cause::Other;
+}
+
+bool startsWith(const std::string& text, const std::string& lead) { return text.rfind(lead, 0) == 0; }
+
 class SaveReplacing : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +75,8 @@ protected:
         dir = fs::temp_directory_path() /
               ("kelvora_replace_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         fs::create_directories(dir);
+        // The other user of the shared folders reaches them through here.
+        fs::permissions(dir, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
         book.activeSheet().range("A1").setValue(std::string_view("'成本分析"));
     }
     void TearDown() override
@@ -64,19 +95,57 @@ protected:
         { std::ofstream(p) << "old workbook"; }
         ASSERT_EQ(::chmod(p.c_str(), mode), 0);
     }
+    // A folder any user may write in, as an office shares its workbooks.
+    fs::path sharedFolder(const std::string& name, mode_t mode) const
+    {
+        const fs::path folder = dir / name;
+        fs::create_directories(folder);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        return folder;
+    }
+    // The user's own file elsewhere, which no save at another path may touch.
+    fs::path privateFile() const
+    {
+        const fs::path folder = dir / "private";
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        const fs::path file = folder / "workbook.xlsx";
+        { std::ofstream(file) << "private"; }
+        ::chmod(file.c_str(), 0600);
+        return file;
+    }
+    void expectUntouched(const fs::path& file) const
+    {
+        EXPECT_EQ(fileText(file), "private") << file;
+        EXPECT_EQ(statOf(file).st_mode & 07777, 0600u) << file;
+        EXPECT_EQ(statOf(file).st_uid, ::geteuid()) << file;
+        EXPECT_EQ(entries(file.parent_path()), std::set<std::string>{file.filename().string()});
+    }
+    // A large workbook, whose save takes long enough for others to act.
+    void fillRows(int rows)
+    {
+        Worksheet& sheet = book.activeSheet();
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 6; ++c) sheet.cells(r, c).setValue(r * 10.0 + c);
+    }
 
     fs::path dir;
     Workbook book;
 };
 
-TEST_F(SaveReplacing, TheReplacedWorkbookKeepsTheOldFilesPermissionBits)
+TEST_F(SaveReplacing, TheReplacedWorkbookKeepsTheOldFilesPermissionBitsWithoutTheSpecialOnes)
 {
-    for (mode_t mode : {0600, 0640, 0664, 0604}) {
+    struct Case {
+        mode_t old, kept;
+    };
+    const Case cases[] = {{0600, 0600}, {0640, 0640}, {0664, 0664}, {0604, 0604},
+                          {04755, 0755}, {02775, 0775}, {06640, 0640}, {01666, 0666}};
+    for (const Case& c : cases) {
         const fs::path file = dir / "book.xlsx";
-        writeOld(file, mode);
+        writeOld(file, c.old);
         book.saveReplacing(file.string());
         EXPECT_TRUE(isZip(file));
-        EXPECT_EQ(statOf(file).st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(statOf(file).st_mode & 07777, c.kept) << std::oct << c.old;
         EXPECT_EQ(entries(dir), std::set<std::string>{"book.xlsx"});
     }
 
@@ -119,26 +188,197 @@ TEST_F(SaveReplacing, ASymbolicLinkIsWrittenThroughToTheFileItNames)
     EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"book.xlsx"});
     EXPECT_EQ(entries(dir), (std::set<std::string>{"link.xlsx", "shared"}));
 
-    // A link to a file not written yet creates the file it names.
+    // A link to a file that does not exist is refused: the workbook would
+    // land wherever it points.
     const fs::path dangling = dir / "later.xlsx";
     fs::create_symlink(dir / "shared" / "later-book.xlsx", dangling);
-    book.saveReplacing(dangling.string());
+    EXPECT_EQ(causeOfSaving(book, dangling), SheetError::Cause::NotAFile);
+    EXPECT_THROW(checkReplaceable(dangling.string()), SheetError);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
-    EXPECT_TRUE(isZip(dir / "shared" / "later-book.xlsx"));
+    EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"book.xlsx"});
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"later.xlsx", "link.xlsx", "shared"}));
 
     // A read-only file behind a link is kept as it is.
     ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
     const std::string before = fileText(real);
-    try {
-        book.saveReplacing(link.string());
-        ADD_FAILURE() << "a read-only file was replaced through its link";
-    } catch (const SheetError& e) {
-        EXPECT_EQ(e.cause(), SheetError::Cause::FileReadOnly);
-    }
+    EXPECT_EQ(causeOfSaving(book, link), SheetError::Cause::FileReadOnly);
     EXPECT_EQ(fileText(real), before);
 }
 
-TEST_F(SaveReplacing, AnyNameTheFolderTakesIsSaved)
+TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsReplaced)
+{
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool plantedByOther;   // made by the other user's process
+        bool folderOfOther;    // the folder belongs to the other user
+        bool needsTwoUsers;    // the check is by owner
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's link in the user's own folder", 0755, false, false, false, true},
+        {"the user's link in a folder anyone may write", 0777, false, false, false, false},
+        {"the user's link in a folder the group may write", 0775, false, false, false, false},
+        {"the user's link in the user's sticky folder", 01777, false, false, false, true},
+        {"a link planted in a folder anyone may write", 0777, true, false, false, false},
+        {"a link planted in a sticky folder", 01777, true, false, true, false},
+        {"the user's link in another user's sticky folder", 01777, false, true, true, false},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        if (c.needsTwoUsers && !canSwitchUsers()) continue;
+        const fs::path victim = privateFile();
+        const fs::path folder = sharedFolder("links" + std::to_string(++run), c.folderMode);
+        if (c.folderOfOther) {
+            ASSERT_EQ(::chown(folder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        }
+        const fs::path link = folder / "成本分析一覽表-1131214.xlsx";
+        auto plant = [&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
+        ASSERT_EQ(c.plantedByOther ? asOtherUser(plant) : plant(), 0) << c.what;
+
+        book.saveReplacing(link.string());
+        if (c.followed) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << c.what;
+            EXPECT_TRUE(isZip(victim)) << c.what;
+        } else {
+            EXPECT_TRUE(S_ISREG(statOf(link).st_mode)) << c.what << ": the link is replaced";
+            EXPECT_TRUE(isZip(link)) << c.what;
+            expectUntouched(victim);
+        }
+        EXPECT_EQ(entries(folder), std::set<std::string>{link.filename().string()}) << c.what;
+        fs::remove(victim);
+    }
+}
+
+// The other user watches the shared folder; the moment the save's private
+// folder appears there, it tries to put a link to the user's private file
+// inside it and to swap the folder itself for a link to the user's private
+// folder. Neither may redirect the save.
+TEST_F(SaveReplacing, ALinkSwappedInForTheScratchFolderCannotRedirectTheSave)
+{
+    const fs::path victim = privateFile();
+    const fs::path shared = sharedFolder("shared", 0777);
+    const fs::path target = shared / "成本分析一覽表-1131214.xlsx";
+    fillRows(100000);
+
+    enum : int { Swapped = 1, LinkInsideRefused = 2 };
+    const bool twoUsers = canSwitchUsers();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    test::OtherUserProcess other([&] {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, shared.c_str(), IN_CREATE) < 0) return 100;
+        (void)!::write(ready[1], "r", 1);
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t n = ::read(watch, events, sizeof events);
+            if (n <= 0) return 101;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (!e->len || !startsWith(e->name, ".kelvora-save-")) continue;
+                const fs::path scratch = shared / e->name;
+                int result = 0;
+                // The same user standing in may write in the folder anyway.
+                if (twoUsers && ::symlink(victim.c_str(), (scratch / "workbook.xlsx").c_str()) != 0 &&
+                    errno == EACCES)
+                    result |= LinkInsideRefused;
+                if (::rename(scratch.c_str(), (shared / "moved-away").c_str()) == 0 &&
+                    ::symlink(victim.parent_path().c_str(), scratch.c_str()) == 0)
+                    result |= Swapped;
+                return result;
+            }
+        }
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    book.saveReplacing(target.string());
+    const int attack = other.wait();
+    ASSERT_GE(attack, 0);
+    ASSERT_LT(attack, 100);
+    EXPECT_TRUE(attack & Swapped) << "the other user could not swap the folder: the test shows nothing";
+    if (twoUsers) {
+        EXPECT_TRUE(attack & LinkInsideRefused) << "another user could write in the private folder";
+    }
+    EXPECT_TRUE(isZip(target));
+    EXPECT_TRUE(S_ISREG(statOf(target).st_mode));
+    expectUntouched(victim);
+}
+
+// While a large workbook is saved, every file made anywhere it could write
+// is seen: the library's scratch files and the new workbook appear in the
+// private folder beside the target only, not in the temporary folder the
+// environment names.
+TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheTargetOnly)
+{
+    const fs::path target = dir / "book.xlsx";
+    writeOld(target, 0644);
+    const fs::path temporary = dir / "tmp";
+    fs::create_directories(temporary);
+    fillRows(100000);
+
+    const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(notify, 0);
+    const int targetWatch = ::inotify_add_watch(notify, dir.c_str(), IN_CREATE | IN_MOVED_TO);
+    const int temporaryWatch = ::inotify_add_watch(notify, temporary.c_str(), IN_CREATE | IN_MOVED_TO);
+    ASSERT_GE(targetWatch, 0);
+    ASSERT_GE(temporaryWatch, 0);
+    std::mutex seenLock;
+    std::map<std::string, std::vector<std::string>> seen;   // folder -> what was made in it
+    std::map<int, std::string> folderOf{{targetWatch, "target"}, {temporaryWatch, "temporary"}};
+    std::atomic<bool> saving{true};
+    std::thread watcher([&] {
+        alignas(inotify_event) char events[8192];
+        for (;;) {
+            const bool last = !saving;
+            pollfd p{notify, POLLIN, 0};
+            ::poll(&p, 1, 20);
+            for (ssize_t n; (n = ::read(notify, events, sizeof events)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    if (!e->len) continue;
+                    const std::string name = e->name;
+                    std::lock_guard<std::mutex> hold(seenLock);
+                    seen[folderOf[e->wd]].push_back(name);
+                    if (e->wd == targetWatch && (e->mask & IN_ISDIR) && startsWith(name, ".kelvora-save-")) {
+                        const int w = ::inotify_add_watch(notify, (dir / name).c_str(), IN_CREATE | IN_MOVED_FROM);
+                        if (w >= 0) folderOf[w] = "private";
+                    }
+                }
+            }
+            if (last) return;
+        }
+    });
+
+    const char* oldTmpdir = std::getenv("TMPDIR");
+    const std::string keptTmpdir = oldTmpdir ? oldTmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    book.saveReplacing(target.string());
+    if (oldTmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    saving = false;
+    watcher.join();
+    ::close(notify);
+
+    ASSERT_EQ(seen["target"].size(), 2u) << "the private folder, then the new workbook";
+    EXPECT_TRUE(startsWith(seen["target"][0], ".kelvora-save-"));
+    EXPECT_EQ(seen["target"][1], "book.xlsx");
+    EXPECT_TRUE(seen["temporary"].empty()) << seen["temporary"].front();
+    int libraryScratch = 0;
+    for (const std::string& name : seen["private"]) {
+        if (startsWith(name, "tmp.")) ++libraryScratch;
+        else EXPECT_EQ(name, "workbook.xlsx");
+    }
+    EXPECT_GT(libraryScratch, 0) << "the library's scratch files were seen nowhere";
+    EXPECT_TRUE(isZip(target));
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"book.xlsx", "tmp"}));
+}
+
+TEST_F(SaveReplacing, ANameThePathsFolderTakesIsSavedALongerOneIsRefusedBeforeTheWork)
 {
     // 250 bytes: 81 three-byte characters, "ab" and ".xlsx".
     std::string name;
@@ -151,22 +391,112 @@ TEST_F(SaveReplacing, AnyNameTheFolderTakesIsSaved)
     EXPECT_TRUE(isZip(file));
     EXPECT_EQ(statOf(file).st_mode & 07777, 0600u);
     EXPECT_EQ(entries(dir), std::set<std::string>{name});
+
+    struct Case {
+        std::string path;
+        SheetError::Cause cause;
+    };
+    std::string deep = dir.string();
+    while (deep.size() < 5000) deep += "/" + std::string(200, 'd');
+    const Case refused[] = {
+        {(dir / (std::string(251, 'x') + ".xlsx")).string(), SheetError::Cause::NameTooLong},   // 256 bytes
+        {(dir / ("表" + std::string(250, 'x') + ".xls")).string(), SheetError::Cause::NameTooLong},
+        {deep + "/book.xlsx", SheetError::Cause::PathTooLong},
+    };
+    for (const Case& c : refused) {
+        try {
+            checkReplaceable(c.path);
+            ADD_FAILURE() << c.path.size() << " bytes were taken";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.cause(), c.cause) << e.what();
+            EXPECT_EQ(e.detail(), c.path);
+        }
+        EXPECT_EQ(causeOfSaving(book, c.path), c.cause);
+    }
+    EXPECT_EQ(entries(dir), std::set<std::string>{name});
 }
 
-TEST_F(SaveReplacing, ScratchFilesACrashLeftAreRemovedAtTheNextSaveThere)
+TEST_F(SaveReplacing, TheSweepRemovesTheLeftoversOfCrashedSavesAndNothingElse)
 {
+    const fs::path shared = sharedFolder("shared", 0777);
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    auto make = [&](const std::string& name, bool old) {
-        { std::ofstream(dir / name) << "partial"; }
-        if (old) fs::last_write_time(dir / name, hourAgo);
+    auto age = [&](const fs::path& p) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
     };
-    make(".kelvora-save-k3x9q0ab.tmp", true);    // left by a crash before this run
-    make(".kelvora-save-zz11yy22.tmp", false);   // a save that may still be running
-    make(".kelvora-save-short.tmp", true);       // not one of ours: another length
-    make("notes.tmp", true);
-    book.saveReplacing((dir / "book.xlsx").string());
-    EXPECT_EQ(entries(dir), (std::set<std::string>{".kelvora-save-zz11yy22.tmp", ".kelvora-save-short.tmp",
-                                                   "notes.tmp", "book.xlsx"}));
+    auto file = [&](const std::string& name, bool old) {
+        { std::ofstream(shared / name) << "partial"; }
+        if (old) fs::last_write_time(shared / name, hourAgo);
+        return name;
+    };
+    auto folder = [&](const std::string& name, mode_t mode, bool withWorkbook) {
+        fs::create_directories(shared / name);
+        if (withWorkbook) { std::ofstream(shared / name / "workbook.xlsx") << "partial"; }
+        ::chmod((shared / name).c_str(), mode);
+        age(shared / name);
+        return name;
+    };
+    auto lockedOpen = [&](const std::string& name, int flags) {
+        const int fd = ::open((shared / name).c_str(), flags);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0) << name;
+        return fd;
+    };
+
+    // The program's own leftovers.
+    file(".kelvora-save-k3x9q0ab.tmp", true);     // an earlier version's scratch file, from before this run
+    folder(".kelvora-save-Ab3dE9", 0700, true);   // a crashed save's private folder
+    folder(".kelvora-save-Zz0000", 0700, false);
+
+    // Not leftovers: what a running save holds, what may be one that has
+    // not locked yet, other names, links, folders not made private.
+    std::set<std::string> kept = {
+        file(".kelvora-save-zz11yy22.tmp", false),
+        file(".kelvora-save-short.tmp", true),
+        file("notes.tmp", true),
+        folder(".kelvora-save-Live01", 0700, true),
+        file(".kelvora-save-live0001.tmp", true),
+        folder(".kelvora-save-Open01", 0755, true),
+        ".kelvora-save-New001",
+        ".kelvora-save-link0001.tmp",
+        ".kelvora-save-Link01",
+    };
+    const int live = lockedOpen(".kelvora-save-Live01", O_RDONLY | O_DIRECTORY);
+    const int liveFile = lockedOpen(".kelvora-save-live0001.tmp", O_RDONLY);
+    fs::create_directories(shared / ".kelvora-save-New001");
+    ::chmod((shared / ".kelvora-save-New001").c_str(), 0700);
+    const fs::path victim = privateFile();
+    fs::create_symlink(victim, shared / ".kelvora-save-link0001.tmp");
+    fs::create_symlink(victim.parent_path(), shared / ".kelvora-save-Link01");
+    age(shared / ".kelvora-save-Link01");
+    age(victim);
+
+    // Another user's, named like the program's.
+    if (canSwitchUsers()) {
+        ASSERT_EQ(asOtherUser([&] {
+                      int failed = 0;
+                      failed |= ::mkdir((shared / ".kelvora-save-Other1").c_str(), 0700);
+                      const int f = ::open((shared / ".kelvora-save-other001.tmp").c_str(), O_CREAT | O_WRONLY, 0600);
+                      failed |= f < 0;
+                      ::close(f);
+                      failed |= ::symlink(victim.c_str(), (shared / ".kelvora-save-other002.tmp").c_str());
+                      return failed ? 1 : 0;
+                  }),
+                  0);
+        for (const char* name : {".kelvora-save-Other1", ".kelvora-save-other001.tmp", ".kelvora-save-other002.tmp"}) {
+            age(shared / name);
+            kept.insert(name);
+        }
+    }
+
+    book.saveReplacing((shared / "book.xlsx").string());
+    ::close(live);
+    ::close(liveFile);
+    std::set<std::string> expected = kept;
+    expected.insert("book.xlsx");
+    EXPECT_EQ(entries(shared), expected);
+    EXPECT_EQ(entries(shared / ".kelvora-save-Live01"), std::set<std::string>{"workbook.xlsx"});
+    EXPECT_EQ(entries(shared / ".kelvora-save-Open01"), std::set<std::string>{"workbook.xlsx"});
+    expectUntouched(victim);
 }
 
 }  // namespace

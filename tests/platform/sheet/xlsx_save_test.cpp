@@ -284,6 +284,75 @@ TEST_F(XlsxSaveTest, RowsWrittenInAnyOrderAreSavedInOrderWithMergesOverSeveralRo
     EXPECT_NE(b4[1], b2[1]);
 }
 
+// The workbook library counts merged areas in 16 bits; the saved sheet
+// states their true number (the library's would be 4464 for 70,000, and
+// none at all, nor any area, for 65,536).
+class ManyMergedAreas : public XlsxSaveTest {
+protected:
+    static void mergeRows(Workbook& book, int areas) {
+        Worksheet& s = book.activeSheet();
+        for (int r = 1; r <= areas; ++r) {
+            s.range(r, 1, r, 2).setMergeCells(true);
+            s.cells(r, 1).setValue(r);
+        }
+        s.cells(1, 4).setValue("beside");
+    }
+    static std::string shellCommandOutput(const std::string& command) {
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return {};
+        std::string out;
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+        ::pclose(pipe);
+        return out;
+    }
+};
+
+TEST_F(ManyMergedAreas, TheSavedSheetStatesTheirTrueNumber) {
+    for (int areas : {70000, 65536, 131072}) {
+        Workbook book;
+        mergeRows(book, areas);
+        const fs::path replaced = dir / ("replaced-" + std::to_string(areas) + ".xlsx");
+        const fs::path plain = dir / ("plain-" + std::to_string(areas) + ".xlsx");
+        { std::ofstream(replaced) << "old workbook"; }
+        book.saveReplacing(replaced.string());
+        book.save(plain.string());
+        for (const fs::path& file : {replaced, plain}) {
+            const std::string n = std::to_string(areas);
+            const std::string sheet = zipMember(file, "xl/worksheets/sheet1.xml");
+            EXPECT_NE(sheet.find("<mergeCells count=\"" + n + "\">"), std::string::npos) << file;
+            EXPECT_EQ(countOf(sheet, "<mergeCell ref="), areas) << file;
+            EXPECT_NE(sheet.find("<mergeCell ref=\"A" + n + ":B" + n + "\"/>"), std::string::npos) << file;
+            EXPECT_NE(sheet.find("<c r=\"D1\" t=\"inlineStr\"><is><t>beside</t></is></c>"), std::string::npos);
+            EXPECT_TRUE(sheet.size() > 100 && sheet.compare(sheet.size() - 12, 12, "</worksheet>") == 0) << file;
+            // Every member of the zip reads back whole (their CRCs checked).
+            EXPECT_EQ(std::system(("unzip -tqq " + quoted(file.string()) + " >/dev/null").c_str()), 0) << file;
+        }
+    }
+    EXPECT_EQ(entries().size(), 6u) << "no scratch left beside them";
+}
+
+TEST_F(ManyMergedAreas, ASpreadsheetReaderReadsEveryArea) {
+    Workbook book;
+    mergeRows(book, 70000);
+    const fs::path file = dir / "merges.xlsx";
+    book.saveReplacing(file.string());
+    const std::string count = shellCommandOutput(
+        "/usr/bin/python3 -c 'import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]; "
+        "print(len(ws.merged_cells.ranges), ws.cell(70000, 1).value)' " + quoted(file.string()));
+    EXPECT_EQ(count, "70000 70000\n");
+
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+    // LibreOffice converts it to its own format, every area merged there.
+    const std::string profile = "file://" + (dir / "profile").string();
+    const std::string convert = "soffice --headless --norestore -env:UserInstallation=" + quoted(profile) +
+                                " --convert-to ods --outdir " + quoted(dir.string()) + " " + quoted(file.string()) +
+                                " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const std::string content = zipMember(dir / "merges.ods", "content.xml");
+    EXPECT_EQ(countOf(content, "table:number-columns-spanned=\"2\""), 70000);
+}
+
 TEST_F(XlsxSaveTest, SaveReplacingPutsTheNewFileInPlaceAndLeavesNoScratchFile) {
     fs::path file = dir / "book.xlsx";
     { std::ofstream(file) << "old workbook"; }
@@ -331,7 +400,7 @@ TEST_F(XlsxSaveTest, AFailedSaveLeavesTheOldFileAsItWas) {
         book.saveReplacing(file.string());
         ADD_FAILURE() << "a read-only file was replaced";
     } catch (const SheetError& e) {
-        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+        EXPECT_EQ(e.cause(), SheetError::Cause::FileReadOnly) << e.what();
     }
     EXPECT_EQ(fileText(file), "old workbook");
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);

@@ -1,0 +1,206 @@
+#include "platform/sheet/scratch_folder.h"
+
+#include "platform/sheet/file_descriptor.h"
+#include "platform/sheet/sheet_error.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvora::sheet {
+
+namespace {
+
+using Cause = SheetError::Cause;
+
+// A scratch folder is named this prefix and mkdtemp's six random letters
+// and digits.
+constexpr const char* kPrefix = ".kelvora-save-";
+constexpr std::size_t kFolderRandomLength = 6;
+// Earlier versions of the program saved through a scratch file beside the
+// target: the prefix, eight random characters and ".tmp".
+constexpr const char* kOldSuffix = ".tmp";
+constexpr std::size_t kOldRandomLength = 8;
+// The workbook library's own scratch files; it removes each as soon as it
+// has opened it.
+constexpr const char* kLibraryScratchPrefix = "tmp.";
+// A save locks its folder the moment after making it; one younger than
+// this may be a save that has not locked it yet.
+constexpr time_t kLockingMoment = 60;
+
+// The old scratch files carry no lock: one last written before this
+// moment belongs to no save of a copy still running, nor to one started
+// later (two minutes before this program started, for a coarse file clock
+// or a file server's clock a little behind).
+const time_t runStart = std::time(nullptr) - 120;
+
+bool hasPrefix(const std::string& name, const char* prefix)
+{
+    return name.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool allLettersOrDigits(const std::string& text, std::size_t from, std::size_t count)
+{
+    for (std::size_t i = from; i < from + count; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+bool isScratchFolderName(const std::string& name)
+{
+    const std::size_t prefix = std::strlen(kPrefix);
+    return name.size() == prefix + kFolderRandomLength && hasPrefix(name, kPrefix) &&
+           allLettersOrDigits(name, prefix, kFolderRandomLength);
+}
+
+bool isOldScratchFileName(const std::string& name)
+{
+    const std::size_t prefix = std::strlen(kPrefix), suffix = std::strlen(kOldSuffix);
+    return name.size() == prefix + kOldRandomLength + suffix && hasPrefix(name, kPrefix) &&
+           name.compare(name.size() - suffix, suffix, kOldSuffix) == 0 &&
+           allLettersOrDigits(name, prefix, kOldRandomLength);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the entry still is the file open on fd: in a folder others may
+// write, a name can be given to another file at any moment.
+bool entryIs(int folderFd, const std::string& name, const struct stat& opened)
+{
+    struct stat now {};
+    return ::fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, opened);
+}
+
+std::vector<std::string> entryNames(int folderFd)
+{
+    std::vector<std::string> names;
+    const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// Removes from a scratch folder the files a save makes in it: the
+// workbook the library wrote and the library's scratch files, the user's
+// own regular files only.
+void removeSaveFiles(int scratchFd)
+{
+    const uid_t me = ::geteuid();
+    for (const std::string& name : entryNames(scratchFd)) {
+        if (name != kScratchWorkbookName && !hasPrefix(name, kLibraryScratchPrefix)) continue;
+        struct stat info {};
+        if (::fstatat(scratchFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == me)
+            ::unlinkat(scratchFd, name.c_str(), 0);
+    }
+}
+
+// A path naming the file open on fd through the process's own handle of
+// it, when the system offers one; the path by name otherwise.
+std::string handlePath(int fd, const std::string& byName)
+{
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+    struct stat throughProc {}, opened {};
+    if (::stat(viaProc.c_str(), &throughProc) == 0 && ::fstat(fd, &opened) == 0 && sameFile(throughProc, opened))
+        return viaProc;
+    return byName;
+}
+
+void removeLeftoverFolder(int folderFd, const std::string& name, const struct timespec& now)
+{
+    struct stat info {};
+    if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) return;
+    if (now.tv_sec - info.st_mtim.tv_sec <= kLockingMoment) return;
+    FileDescriptor folder(::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    if (folder.get() < 0 || ::fstat(folder.get(), &opened) != 0 || !sameFile(opened, info)) return;
+    // Held by a running save, or on a disk that cannot tell: left alone.
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) return;
+    removeSaveFiles(folder.get());
+    if (entryIs(folderFd, name, opened)) ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR);
+}
+
+void removeLeftoverFile(int folderFd, const std::string& name)
+{
+    struct stat info {};
+    if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_mtime >= runStart) return;
+    FileDescriptor file(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !sameFile(opened, info)) return;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+    if (entryIs(folderFd, name, opened)) ::unlinkat(folderFd, name.c_str(), 0);
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(int folderFd, const std::string& folderPath) : folderFd_(folderFd)
+{
+    const std::string pattern = handlePath(folderFd, folderPath) + "/" + kPrefix + "XXXXXX";
+    struct stat info {};
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        std::vector<char> made(pattern.begin(), pattern.end());
+        made.push_back('\0');
+        if (!::mkdtemp(made.data())) {
+            const int err = errno;
+            if (err == ENOSPC || err == EDQUOT)
+                throw SheetError(Cause::DiskFull, folderPath, "the disk of the folder \"" + folderPath + "\" is full");
+            throw SheetError(Cause::FolderNotWritable, folderPath,
+                             "cannot make a scratch folder in \"" + folderPath + "\": " + std::strerror(err));
+        }
+        name_ = std::filesystem::path(made.data()).filename().string();
+        fd_ = ::openat(folderFd, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0) break;
+        // Another user gave the name to something else in the moment
+        // between; the folder made is theirs to find.
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (attempt == 9)
+            throw SheetError(Cause::FolderNotWritable, folderPath,
+                             "the scratch folders made in \"" + folderPath +
+                                 "\" were replaced before the save opened them");
+    }
+    // Where the disk has no locks the save goes on unlocked: a sweep that
+    // cannot lock a folder leaves it alone.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    madeAt_ = info.st_mtim;
+    path_ = handlePath(fd_, folderPath + "/" + name_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    removeSaveFiles(fd_);
+    struct stat now {};
+    if (::fstatat(folderFd_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == device_ &&
+        now.st_ino == inode_)
+        ::unlinkat(folderFd_, name_.c_str(), AT_REMOVEDIR);
+    ::close(fd_);   // and with it the lock
+}
+
+void removeLeftoverScratch(int folderFd, const struct timespec& now)
+{
+    for (const std::string& name : entryNames(folderFd)) {
+        if (isScratchFolderName(name)) removeLeftoverFolder(folderFd, name, now);
+        else if (isOldScratchFileName(name)) removeLeftoverFile(folderFd, name);
+    }
+}
+
+}  // namespace kelvora::sheet
