@@ -6,14 +6,18 @@ function(kelvora_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# kelvora_test(NAME [QT] SOURCES ... DEPS ...): one GoogleTest executable, its cases
-# registered with CTest. QT gives it a main() that builds a QApplication first
-# (offscreen platform) for tests that make widgets, fonts or painters.
+# kelvora_test(NAME [QT | FRAMED_SCREEN] SOURCES ... DEPS ...): one GoogleTest
+# executable, its cases registered with CTest. QT gives it a main() that builds
+# a QApplication first (offscreen platform) for tests that make widgets, fonts
+# or painters; FRAMED_SCREEN the same on one 1600 x 1200 screen whose windows
+# get frames, for tests of where windows stand and how large they are.
 function(kelvora_test name)
-  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT;FRAMED_SCREEN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  if(A_QT)
+  if(A_FRAMED_SCREEN)
+    target_link_libraries(${name} PRIVATE ${A_DEPS} kelvora_test_framed_screen_main GTest::gtest GTest::gmock)
+  elseif(A_QT)
     target_link_libraries(${name} PRIVATE ${A_DEPS} kelvora_test_qt_main GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <iostream>
+#include <unistd.h>
 
 #if KELVORA_WITH_QUERY
 #include "query/dialog_factory_impl.h"
@@ -68,6 +69,24 @@ void installMainWindow()
 #endif
 }
 
+// A logout (SIGHUP) or SIGTERM before the main window is up ends the
+// program as when its message is closed; the main window takes them over.
+void installTerminationSignals()
+{
+#if KELVORA_WITH_QUERY
+    kelvora::query::closeOnTerminationSignals(nullptr);
+#endif
+}
+
+bool terminationSignalled()
+{
+#if KELVORA_WITH_QUERY
+    return kelvora::query::terminationSignalled();
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,8 +96,19 @@ int main(int argc, char** argv)
 
     // The launcher's line (its arguments, or standard input after a lone
     // "-"), taken before Qt sees (and eats) any argument: Qt gets the
-    // program's own name only.
-    const std::string line = startup::launcherLine(argc, argv, std::cin);
+    // program's own name only. A line that breaks its bounds is refused
+    // after start-up's first steps, as one without the token.
+    const startup::LauncherLine line = startup::launcherLine(argc, argv, STDIN_FILENO);
+
+    // TOLM.DSN and kelvora.ini lie beside the program: never look for them
+    // anywhere else.
+    std::string folderProblem;
+    const std::string programFolder = os::programFolder(&folderProblem);
+    if (programFolder.empty()) {
+        std::cerr << "kelvora: cannot tell the program's own folder (" << folderProblem << ")" << std::endl;
+        return 1;
+    }
+
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
@@ -86,10 +116,12 @@ int main(int argc, char** argv)
     // for workbooks and statements go back to the file notation.
     kelvora::values::keepFileNumberNotation();
     kelvora::ui::installQtTranslations();
+    installTerminationSignals();
 
     startup::StartupContext context;
-    context.commandLine = line;
-    context.location.programFolder = os::programFolder();
+    context.commandLine = line.text;
+    context.lineRefusal = line.refusal;
+    context.location.programFolder = programFolder;
     context.location.machineName = os::machineName();
     context.location.userName = os::logonUserName();
     context.location.home = os::environmentValue("HOME");
@@ -98,13 +130,13 @@ int main(int argc, char** argv)
         startup::installationSettingsPath(context.location.programFolder));
     QApplication::setApplicationName(QString::fromStdString(context.installation.ProgramTitle));
 
-    os::SingleInstance instance(QStringLiteral("kelvora"));
+    os::SingleInstance instance;
     context.instance = &instance;
 
     registerOutputs();
     installMainWindow();
     std::unique_ptr<QWidget> window;
-    if (startup::Main(context, window) != startup::StartupOutcome::MainWindowShown)
+    if (startup::Main(context, window) != startup::StartupOutcome::MainWindowShown || terminationSignalled())
         return 0;
     return app.exec();
 }

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <exception>
 
@@ -107,20 +106,19 @@ void GridPicker::placeOnCaller()
 {
     if (!caller_)
         return;
-    // Left, Top and Width are the outer ones, frame included. Until the window manager has framed the
-    // picker its frame is unknown: the caller's frame stands in for it.
-    const QWidget* callerWindow = caller_->window();
-    const QRect callerFrame = callerWindow->frameGeometry();
-    const bool framed = isVisible() && frameGeometry().size() != size();
-    const int outerWidth =
-        framed ? frameGeometry().width() : width() + callerFrame.width() - callerWindow->width();
-    const double dpi = ui::screenDpi();
-    const QPoint callerTwips(static_cast<int>(ui::pixelsToTwips(callerFrame.x(), dpi)),
-                             static_cast<int>(ui::pixelsToTwips(callerFrame.y(), dpi)));
-    const int ownWidth = static_cast<int>(ui::pixelsToTwips(outerWidth, dpi));
-    const QPoint place = ui::twipsToPixels(pickerPositionTwips(callerTwips, ownWidth), dpi);
-    if (place != pos())
-        move(place);
+    // Left, Top and Width are the outer ones, frame included; until the
+    // window manager has framed the picker, the caller's frame stands in for
+    // its own (placeByFrame places it again once framed).
+    ui::placeByFrame(this, [this](const QSize& outer) {
+        if (!caller_)
+            return pos();
+        const QRect callerFrame = caller_->window()->frameGeometry();
+        const double dpi = ui::screenDpi();
+        const QPoint callerTwips(static_cast<int>(ui::pixelsToTwips(callerFrame.x(), dpi)),
+                                 static_cast<int>(ui::pixelsToTwips(callerFrame.y(), dpi)));
+        const int ownWidth = static_cast<int>(ui::pixelsToTwips(outer.width(), dpi));
+        return ui::twipsToPixels(pickerPositionTwips(callerTwips, ownWidth), dpi);
+    });
 }
 
 void GridPicker::applyColours()
@@ -149,12 +147,6 @@ bool GridPicker::event(QEvent* event)
 void GridPicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Once framed, the picker stands by its own frame (it differs from the
-    // caller's when the window manager frames dialogs otherwise).
-    if (caller_) {
-        QPointer<GridPicker> self = this;
-        QTimer::singleShot(50, this, [self] { if (self) self->placeOnCaller(); });
-    }
     // A window manager may never activate the window (or activate it only
     // later): the first load then runs as soon as the window is up.
     if (firstActivation_) {

@@ -31,6 +31,12 @@ QPointer<QWidget>& target()
     return window;
 }
 
+bool& signalledWithoutWindow()
+{
+    static bool signalled = false;
+    return signalled;
+}
+
 bool installOnce()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) return false;
@@ -43,7 +49,13 @@ bool installOnce()
         char buffer[16];
         while (::read(g_pipe[1], buffer, sizeof buffer) > 0) {
         }
-        if (QWidget* window = target().data()) window->close();
+        if (QWidget* window = target().data()) {
+            window->close();
+        } else {
+            // Ends every event loop: a message up before any window closes.
+            signalledWithoutWindow() = true;
+            QCoreApplication::exit(0);
+        }
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -61,6 +73,11 @@ void closeOnTerminationSignals(QWidget* window)
     static const bool installed = installOnce();
     (void)installed;
     target() = window;
+}
+
+bool terminationSignalled()
+{
+    return signalledWithoutWindow();
 }
 
 }  // namespace kelvora::query

@@ -8,7 +8,14 @@ class QWidget;
 namespace kelvora::query {
 
 // Installs the handlers once per process and makes `window` the one they
-// close (a later call names a new window). The window is not owned.
+// close (a later call names a new window). The window is not owned. While
+// no window is named (nullptr, or the window is gone), a signal ends every
+// running event loop, so a message box shown before the main window closes
+// and the program ends as when the user closes it.
 void closeOnTerminationSignals(QWidget* window);
+
+// Whether such a signal came while no window was named: start-up then
+// ends the program instead of running the main window it may have shown.
+bool terminationSignalled();
 
 }  // namespace kelvora::query

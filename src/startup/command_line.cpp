@@ -1,13 +1,12 @@
 #include "startup/command_line.h"
 
+#include "platform/os/bounded_read.h"
+#include "platform/values/utf8_text.h"
 #include "startup/shared_values.h"
-
-#include <QString>
 
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <istream>
 
 namespace kelvora::startup {
 namespace {
@@ -56,6 +55,14 @@ std::string& target(SharedValues& values, std::size_t tag, std::string& unused)
     }
 }
 
+// "5 seconds", or "300 ms" for a wait of no whole seconds.
+std::string waitText(std::chrono::milliseconds wait)
+{
+    if (wait.count() % 1000 == 0)
+        return std::to_string(wait.count() / 1000) + " seconds";
+    return std::to_string(wait.count()) + " ms";
+}
+
 }  // namespace
 
 bool containsLaunchToken(std::string_view line, std::string_view token)
@@ -93,23 +100,46 @@ std::string joinArguments(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
             line += ' ';
-        // Decoded as UTF-8: a byte that is not UTF-8 becomes U+FFFD, so the
-        // values never carry broken text into SQL or onto the screen.
         if (argv[i])
-            line += QString::fromUtf8(argv[i]).toStdString();
+            line += argv[i];
     }
     return line;
 }
 
-std::string launcherLine(int argc, const char* const* argv, std::istream& input)
+LauncherLine launcherLine(int argc, const char* const* argv, int input, std::chrono::milliseconds wait)
 {
-    if (argc != 2 || !argv[1] || std::strcmp(argv[1], "-") != 0)
-        return joinArguments(argc, argv);
+    const bool fromInput = argc == 2 && argv[1] && std::strcmp(argv[1], "-") == 0;
+    const std::string source = fromInput ? "standard input" : "command line";
+    const auto refused = [&source](const std::string& cause) {
+        return LauncherLine{{}, "kelvora: " + source + ": " + cause};
+    };
+    const std::string limit = std::to_string(LauncherLineLimit);
     std::string line;
-    std::getline(input, line);
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).toStdString();
+    if (fromInput) {
+        os::FirstLine read = os::readFirstLine(input, LauncherLineLimit, wait);
+        switch (read.result) {
+        case os::LineRead::Line:
+            line = std::move(read.text);
+            break;
+        case os::LineRead::TooLong:
+            return refused("no line end within the first " + limit + " bytes");
+        case os::LineRead::Stalled:
+            return refused("no line within " + waitText(wait));
+        case os::LineRead::Closed:
+            return refused("the input ended before a line");
+        case os::LineRead::Failed:
+            return refused("the input cannot be read (" + read.failure + ")");
+        }
+        if (line.ends_with('\r'))
+            line.pop_back();
+    } else {
+        line = joinArguments(argc, argv);
+        if (line.size() >= LauncherLineLimit)
+            return refused("the line is longer than " + std::to_string(LauncherLineLimit - 1) + " bytes");
+    }
+    if (!values::isUtf8(line))
+        return refused("the line is not valid UTF-8 text");
+    return {std::move(line), {}};
 }
 
 }  // namespace kelvora::startup

@@ -2,12 +2,19 @@
 // The launcher's command line.
 //
 // The program gets it in one of two ways (launcherLine):
-//   * on standard input, when its only argument is "-": the first line
-//     (UTF-8, up to the first LF; a CR before it is dropped). The preferred
-//     way: the token never shows in the process list (/proc/PID/cmdline),
-//     which every local user can read.
-//   * as its arguments argv[1..] joined with single blanks (UTF-8), for
-//     launchers that can only pass arguments.
+//   * on standard input, when its only argument is "-": the first line, up
+//     to its LF (a CR before it is dropped) or to the end of the input. The
+//     preferred way: the token never shows in the process list
+//     (/proc/PID/cmdline), which every local user can read.
+//   * as its arguments argv[1..] joined with single blanks, for launchers
+//     that can only pass arguments.
+// Either way the line is outside input, taken in one place and bounded: at
+// most 64 KiB (LauncherLineLimit, the LF included), well-formed UTF-8, and
+// on standard input within 5 seconds (LauncherLineWait) of the start, so a
+// launcher that writes part of a line and then nothing cannot hold the
+// program. A line that breaks a bound (or no line at all: an input closed
+// at once) is refused: start-up then shows "引數錯誤" as for a line without
+// the token, and names the cause, never a value, on standard error.
 // The launcher writes:
 //
 //   <token> -AD=<admin> -NAME=<user> -ID=<employee> -XLS=<ext> -DOC=<ext> -PID=<pid>
@@ -35,7 +42,8 @@
 //     "+12.5"); anything else (empty, trailing text, the token after it)
 //     stops the cut and leaves LauncherWindow 0.
 //   * A line without "-AD=" stops the cut at once (nothing stored).
-#include <iosfwd>
+#include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,13 +65,22 @@ bool containsLaunchToken(std::string_view line, std::string_view token);
 // CommandLineError at the first tag that cannot be cut.
 void cutLaunchTags(std::string_view line, SharedValues& values);
 
-// The line the program was started with: arguments 1.. joined with single
-// blanks, each decoded as UTF-8.
+inline constexpr std::size_t LauncherLineLimit = 64 * 1024;
+inline constexpr std::chrono::seconds LauncherLineWait{5};
+
+// The launcher's line, or why it was refused.
+struct LauncherLine {
+    std::string text;     // the line; empty when refused
+    std::string refusal;  // "kelvora: <source>: <cause>"; empty when the line was taken
+};
+
+// The arguments 1.. joined with single blanks, byte for byte.
 std::string joinArguments(int argc, const char* const* argv);
 
 // The launcher's line: with "-" as the only argument, the first line read
-// from `input` (decoded as UTF-8; empty when there is none); else
-// joinArguments(argc, argv).
-std::string launcherLine(int argc, const char* const* argv, std::istream& input);
+// from the descriptor `input` (standard input) within `wait`; else
+// joinArguments(argc, argv). Bounded and checked as described above.
+LauncherLine launcherLine(int argc, const char* const* argv, int input,
+                          std::chrono::milliseconds wait = LauncherLineWait);
 
 }  // namespace kelvora::startup

@@ -2,29 +2,52 @@
 
 #include "platform/db/connection_string.h"
 #include "platform/failures/failure_texts.h"
+#include "platform/os/bounded_read.h"
 #include "platform/ui/user_messages.h"
 #include "platform/values/value_text.h"
 #include "startup/shared_values.h"
 
-#include <QDir>
-#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace kelvora::startup {
 namespace {
 
-// The whole text of TOLM.DSN; false when it is missing, unreadable or empty.
-bool readDsn(const std::string& path, std::string& text)
+constexpr std::size_t DsnFileLimit = 1024 * 1024;
+
+// The whole text of TOLM.DSN; false when it is missing, unreadable, larger
+// than 1 MiB (told on `errors`) or empty.
+bool readDsn(const std::string& path, std::string& text, std::ostream& errors)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    os::SmallFile file = os::readSmallFile(path, DsnFileLimit);
+    if (file.result == os::FileRead::TooLarge)
+        errors << "kelvora: " << path << ": the file is larger than 1 MiB" << std::endl;
+    if (file.result != os::FileRead::Read)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    text = bytes.toStdString();
+    text = std::move(file.bytes);
     if (text.starts_with("\xEF\xBB\xBF"))
         text.erase(0, 3);
     return !text.empty();
+}
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// [first, last) of `text` without the blanks and tabs around it.
+std::pair<std::size_t, std::size_t> trimmedSpan(const std::string& text, std::size_t first, std::size_t last)
+{
+    while (first < last && isBlankOrTab(text[first]))
+        ++first;
+    while (last > first && isBlankOrTab(text[last - 1]))
+        --last;
+    return {first, last};
 }
 
 // The user's cache folder, created when missing (a failure is ignored: the
@@ -33,7 +56,8 @@ std::string cacheFolder(const LocationInputs& inputs)
 {
     std::string folder = !inputs.cacheHome.empty() ? inputs.cacheHome : inputs.home + "/.cache";
     folder = withTrailingSlash(folder);
-    QDir().mkpath(QString::fromStdString(folder));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     return folder;
 }
 
@@ -48,7 +72,7 @@ std::string withTrailingSlash(std::string folder)
     return folder;
 }
 
-void LocateDatabase(const LocationInputs& inputs, SharedValues& values)
+void LocateDatabase(const LocationInputs& inputs, SharedValues& values, std::ostream* errors)
 {
     const std::string programFolder = withTrailingSlash(inputs.programFolder);
     values.WorkstationId = inputs.machineName + "\\" + inputs.userName;
@@ -57,23 +81,28 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values)
     values.DatabaseFolder = programFolder;
 
     std::string original;
-    if (!readDsn(programFolder + "TOLM.DSN", original))
+    if (!readDsn(programFolder + "TOLM.DSN", original, errors ? *errors : std::cerr))
         return;
     // Searched without case on an upper-cased copy of the same length; the
     // folder is cut from the original, whose case a Linux path keeps.
     const std::string upper = values::upperAscii(original);
     if (upper.front() == '\'')
         return;
+    // Each value is taken without the blanks and tabs around it, as a DSN
+    // file written by hand holds them ("SITE= C", "DBQ= /data/shop/...").
     const std::size_t site = upper.find("SITE=");
-    if (site != std::string::npos)
-        values.SiteCode = upper.substr(site + 5, 1);
+    if (site != std::string::npos) {
+        const auto [first, last] = trimmedSpan(upper, site + 5, upper.size());
+        values.SiteCode = upper.substr(first, last > first ? 1 : 0);
+    }
     std::string folder;
     const std::size_t dbq = upper.find("DBQ=");
     if (dbq != std::string::npos) {
         const std::size_t file = upper.find("TOLM.MDB", dbq + 4);
         if (file == std::string::npos)
             return;  // no database file after DBQ=: the program folder
-        folder = original.substr(dbq + 4, file - dbq - 4);
+        const auto [first, last] = trimmedSpan(original, dbq + 4, file);
+        folder = original.substr(first, last - first);
     }
     if (values.SiteCode == "C" && !folder.empty())
         values.DatabaseFolder = folder;
@@ -81,16 +110,19 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values)
 
 bool CreateTempFile(const SharedValues& values)
 {
-    const QString path = QString::fromStdString(values.TempFolder + "TOLM.TXT");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // By the bytes of the path: the folder may be the program's, whose name
+    // need not be UTF-8.
+    const std::string path = values.TempFolder + "TOLM.TXT";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         ui::UserMessages::current().show(failures::withDetail(QStringLiteral("無法建立暫存檔，請確認暫存資料夾可以寫入！"),
-                                                              path + QStringLiteral("：") + file.errorString()),
+                                                              QString::fromStdString(path) + QStringLiteral("：") + reason),
                                          ui::MessageIcon::Critical,
                                          QStringLiteral("建立暫存檔錯誤"));
         return false;
     }
-    file.close();
+    ::close(fd);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Where the database and the temporary file are, and the connection string.
+#include <iosfwd>
 #include <string>
 
 namespace kelvora::startup {
@@ -26,9 +27,11 @@ std::string withTrailingSlash(std::string folder);
 // cut from the original text so its case stays; a leading byte-order mark
 // is dropped) when the file's first character is not "'", the site code is
 // "C" and the folder is not empty; P in every other case, also when the file
-// is missing, unreadable or empty or no "TOLM.MDB" follows "DBQ=". Never
-// reports an error.
-void LocateDatabase(const LocationInputs& inputs, SharedValues& values);
+// is missing, unreadable, larger than 1 MiB or empty or no "TOLM.MDB"
+// follows "DBQ=". The site code and the folder are taken without the blanks
+// and tabs around them. Shows no message: a file too large to read is told
+// as one line on `errors` (nullptr: standard error), for the installer.
+void LocateDatabase(const LocationInputs& inputs, SharedValues& values, std::ostream* errors = nullptr);
 
 // Creates TempFolder + "TOLM.TXT" empty, replacing an existing file. On
 // failure shows the error with the title "建立暫存檔錯誤" and returns false.

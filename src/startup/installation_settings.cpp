@@ -1,10 +1,8 @@
 #include "startup/installation_settings.h"
 
+#include "platform/os/bounded_read.h"
 #include "platform/os/user_info.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
+#include "platform/values/utf8_text.h"
 
 namespace kelvora::startup {
 namespace {
@@ -16,15 +14,6 @@ std::string_view trimmed(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-// Unicode characters of UTF-8 text: every byte that does not continue a sequence.
-std::size_t characterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 std::string problemLine(const std::string& path, const std::string& cause)
@@ -73,40 +62,51 @@ InstallationSettings parseInstallationSettings(std::string_view text, const std:
         } else if (key == "DatabasePassword") {
             result.DatabasePassword = value;
         } else if (key == "ProgramTitle") {
-            result.ProgramTitle = value;
+            // The title names us in SYSUSER1: never empty, never broken text.
+            result.ProgramTitle = !value.empty() && values::isUtf8(value) ? value : DefaultProgramTitle;
         }
     }
-    if (!tokenGiven || result.LaunchToken.empty()) {
+    std::string cause;
+    if (!tokenGiven || result.LaunchToken.empty())
+        cause = "no LaunchToken under [install]";
+    else if (!values::isUtf8(result.LaunchToken))
+        cause = "LaunchToken is not valid UTF-8 text";
+    else if (values::utf8CharacterCount(result.LaunchToken) != LaunchTokenLength)
+        cause = "LaunchToken is not 8 characters long";
+    else if (!values::isUtf8(result.DatabasePassword))
+        cause = "DatabasePassword is not valid UTF-8 text";
+    if (!cause.empty()) {
         result.LaunchToken.clear();
-        result.Problem = problemLine(path, "no LaunchToken under [install]");
-    } else if (characterCount(result.LaunchToken) != LaunchTokenLength) {
-        result.LaunchToken.clear();
-        result.Problem = problemLine(path, "LaunchToken is not 8 characters long");
+        result.Problem = problemLine(path, cause);
     }
     return result;
 }
 
 InstallationSettings readInstallationSettings(const std::string& path)
 {
-    const QString name = QString::fromStdString(path);
-    QString cause;
-    if (path.empty() || !QFileInfo::exists(name)) {
-        cause = QStringLiteral("the file is missing");
-    } else if (!QFileInfo(name).isFile()) {
-        cause = QStringLiteral("not a plain file");
+    std::string cause;
+    os::SmallFile file;
+    if (!path.empty())
+        file = os::readSmallFile(path, SettingsFileLimit);
+    if (path.empty() || file.result == os::FileRead::Missing) {
+        cause = "the file is missing";
     } else {
-        QFile file(name);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (file.error() == QFileDevice::NoError)
-                return parseInstallationSettings(std::string_view(bytes.constData(),
-                                                                  static_cast<std::size_t>(bytes.size())),
-                                                 path);
+        switch (file.result) {
+        case os::FileRead::Read:
+            return parseInstallationSettings(file.bytes, path);
+        case os::FileRead::NotAFile:
+            cause = "not a plain file";
+            break;
+        case os::FileRead::TooLarge:
+            cause = "the file is larger than 1 MiB";
+            break;
+        default:
+            cause = "the file cannot be read (" + file.failure + ")";
+            break;
         }
-        cause = QStringLiteral("the file cannot be read (") + file.errorString() + QLatin1Char(')');
     }
     InstallationSettings result;
-    result.Problem = problemLine(path, cause.toStdString());
+    result.Problem = problemLine(path, cause);
     return result;
 }
 

@@ -20,12 +20,14 @@
 //     same key. Lines may end in CR LF; a leading byte-order mark is dropped.
 //   * Any other line is ignored.
 //
-// No token is built into the program: a missing or unreadable file, a
-// missing or empty LaunchToken, or a token that is not 8 characters long
-// (Unicode characters, not bytes) leaves LaunchToken empty, and the
-// program refuses to start as with a line that lacks the token. Problem then
-// says why, naming the file and never a value. The password is never shown,
-// logged or put in a message.
+// No token is built into the program: a missing or unreadable file, one
+// larger than 1 MiB (SettingsFileLimit), a missing or empty LaunchToken, a
+// token that is not valid UTF-8 or not 8 characters long (Unicode
+// characters, not bytes), or a DatabasePassword that is not valid UTF-8
+// leaves LaunchToken empty, and the program refuses to start as with a line
+// that lacks the token. Problem then says why, naming the file and never a
+// value. An empty ProgramTitle, or one that is not valid UTF-8, gives the
+// default. The password is never shown, logged or put in a message.
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,7 @@ inline constexpr const char* SettingsEnvironmentVariable = "KELVORA_SETTINGS";
 inline constexpr const char* DefaultDatabasePassword = "tavo5827tavo5827";
 inline constexpr const char* DefaultProgramTitle = "Kelvora";
 inline constexpr std::size_t LaunchTokenLength = 8;
+inline constexpr std::size_t SettingsFileLimit = 1024 * 1024;
 
 struct InstallationSettings {
     std::string LaunchToken;
@@ -50,7 +53,8 @@ struct InstallationSettings {
 // The settings file's path: $KELVORA_SETTINGS when set and not empty,
 // else programFolder + "kelvora.ini".
 std::string installationSettingsPath(const std::string& programFolder);
-// Reads the file at `path` as described above; a missing key gives its default.
+// Reads the file at `path` (by its bytes) as described above; a missing key
+// gives its default.
 InstallationSettings readInstallationSettings(const std::string& path);
 // The same rules over the file's text (`path` only names it in Problem).
 InstallationSettings parseInstallationSettings(std::string_view text, const std::string& path);

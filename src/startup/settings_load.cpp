@@ -116,13 +116,15 @@ bool LoadSystemSettings(int mode, const SettingsLoadInputs& inputs, SharedValues
 
         // A user without a rights row is an unknown, not a user without
         // limits: the load stops here like a failed read, and the rights
-        // stay "not loaded".
+        // stay "not loaded". The administrator (-AD=) is none: no right
+        // limits the administrator, and an empty rights text leaves the
+        // customer picker's own-customers rule off.
         auto rights = readFirst(connection, "select * from [使用者資料明細] where 使用者 = ?",
                                 {values.CurrentUserName});
-        if (!rights)
+        if (!rights && !values.isAdministrator())
             throw std::runtime_error("使用者資料明細沒有這位使用者的權限資料\n使用者："
                                      + values.CurrentUserName);
-        values.CostRights = fieldText(*rights, "成本分析細部");
+        values.CostRights = rights ? fieldText(*rights, "成本分析細部") : std::string();
         values.CostRightsLoaded = true;
 
         readFirst(connection, "select * from [SYSOS] ");

@@ -20,7 +20,7 @@ void InitializeSystem(int mode, const StartupContext& context)
     values.ProgramFolder = withTrailingSlash(context.location.programFolder);
     values.ProgramTitle = context.installation.ProgramTitle;
 
-    LocateDatabase(context.location, values);
+    LocateDatabase(context.location, values, context.errorStream);
     CreateTempFile(values);
     values.ConnectionString =
         BuildConnectionString(values.DatabaseFolder, context.installation.DatabasePassword);
@@ -38,19 +38,26 @@ void InitializeSystem(int mode, const StartupContext& context)
     values.setPickerGridColours();
 }
 
+std::string instanceKey(const SharedValues& values)
+{
+    return values.WorkstationId + '\n' + values.ProgramTitle;
+}
+
 StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window)
 {
     InitializeSystem(-1, context);
 
-    if (context.instance && context.instance->anotherInstanceRuns())
+    if (context.instance && context.instance->anotherInstanceRuns(instanceKey(shared())))
         return StartupOutcome::AnotherInstance;
 
     if (!containsLaunchToken(context.commandLine, context.installation.LaunchToken)) {
         // The box says only "引數錯誤", as for a bad launcher line; the
-        // installer learns from standard error what the settings lack.
-        if (!context.installation.Problem.empty()) {
-            std::ostream& errors = context.errorStream ? *context.errorStream : std::cerr;
-            errors << context.installation.Problem << std::endl;
+        // installer learns from standard error what the line or the
+        // settings lack.
+        std::ostream& errors = context.errorStream ? *context.errorStream : std::cerr;
+        for (const std::string* problem : {&context.lineRefusal, &context.installation.Problem}) {
+            if (!problem->empty())
+                errors << *problem << std::endl;
         }
         ui::UserMessages::current().show(QStringLiteral("引數錯誤"), ui::MessageIcon::Critical,
                                          QStringLiteral("錯誤"));

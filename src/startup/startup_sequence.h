@@ -16,11 +16,12 @@ namespace kelvora::startup {
 
 // Everything start-up reads of the world, gathered by the caller.
 struct StartupContext {
-    std::string commandLine;               // argv[1..] joined (command_line.h)
+    std::string commandLine;               // the launcher's line (command_line.h)
+    std::string lineRefusal;               // why the line was refused; empty when taken
     LocationInputs location;               // folders, names, environment
     InstallationSettings installation;     // token, password, title
     os::SingleInstance* instance = nullptr;  // the previous-instance test
-    std::ostream* errorStream = nullptr;   // the installer's line; nullptr: standard error
+    std::ostream* errorStream = nullptr;   // the installer's lines; nullptr: standard error
 };
 
 enum class StartupOutcome {
@@ -35,12 +36,16 @@ enum class StartupOutcome {
 // sets the grid colours, into shared(). Runs every step whatever failed.
 void InitializeSystem(int mode, const StartupContext& context);
 
-// InitializeSystem(-1), then: another instance -> AnotherInstance, no
-// message; the line lacks the token (or the settings gave none) ->
-// "引數錯誤" (title "錯誤"), MissingToken, after the settings' Problem, when
-// there is one, has been written to the error stream as one line; else the
-// main window from the installed factory is shown modeless and handed to
-// `window`.
+// The key of the previous-instance test: the workstation and the program's
+// title, as our open-program row in SYSUSER1 is keyed.
+std::string instanceKey(const SharedValues& values);
+
+// InitializeSystem(-1), then: another copy holds instanceKey() ->
+// AnotherInstance, no message; the line was refused or lacks the token (or
+// the settings gave none) -> "引數錯誤" (title "錯誤"), MissingToken, after
+// the line's refusal and the settings' Problem, each when there is one,
+// have been written to the error stream, a line each; else the main window
+// from the installed factory is shown modeless and handed to `window`.
 StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window);
 
 }  // namespace kelvora::startup

@@ -15,11 +15,14 @@
 #include "support/temp_database.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -606,6 +609,54 @@ TEST_F(MainWindowTest, BoxesFilterTheirKeysAndRewriteOnLeaving)
     c.txt單號_起->clear();
     QTest::keyClicks(c.txt單號_起, "ab1");
     EXPECT_EQ(c.txt單號_起->text(), QStringLiteral("AB1"));
+}
+
+// Text pasted through the clipboard ends as the same characters typed one
+// by one: the box's rules first, then its limit.
+TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
+{
+    auto w = makeWindow();
+    const auto& c = w->controls();
+    w->activate();
+    auto typeCharacters = [](QLineEdit* box, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(box, &release);
+        }
+    };
+    struct Case { const char* box; QLineEdit* edit; QString before; QString pasted; QString expected; };
+    const Case cases[] = {
+        {"日期", c.txt日期_起, {}, QStringLiteral("113/12/01"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, {}, QStringLiteral("民國113年12月1日"), QStringLiteral("113121")},
+        {"日期", c.txt日期_起, {}, QStringLiteral("11312019"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, QStringLiteral("113"), QStringLiteral("/12/01 "), QStringLiteral("1131201")},
+        {"年度", c.txt年度_起, {}, QStringLiteral("113年度"), QStringLiteral("113")},
+        {"年度", c.txt年度_起, {}, QStringLiteral("1 1 3 4"), QStringLiteral("113")},
+        {"單號", c.txt單號_起, {}, QStringLiteral("po-113-0001x"), QStringLiteral("PO-113-000")},
+        {"單號", c.txt單號_起, {}, QStringLiteral("ab\ncd"), QStringLiteral("ABCD")},
+        {"百分比", c.txt百分比[0], {}, QStringLiteral("ab-12.5cd34"), QStringLiteral("-12.534")},
+        {"百分比", c.txt百分比[0], {}, QStringLiteral("12.5%"), QStringLiteral("12.5")},
+        {"百分比", c.txt百分比[0], {}, QStringLiteral("１２"), QString()},  // full-width digits are none here
+        {"客戶", c.txt客戶代號, {}, QStringLiteral("長名稱客戶一二三四五六七"), QStringLiteral("長名稱客戶一二三四五")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印"), QStringLiteral("刷公司 ab\t中文字"), QStringLiteral("好印刷公司 ab中文")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.box << " " << k.pasted.toStdString());
+        k.edit->setText(k.before);
+        k.edit->end(false);
+        typeCharacters(k.edit, k.pasted);
+        const QString typed = k.edit->text();
+
+        k.edit->setText(k.before);
+        k.edit->end(false);
+        QApplication::clipboard()->setText(k.pasted);
+        QTest::keyClick(k.edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(k.edit->text().toStdString(), typed.toStdString());
+        EXPECT_EQ(k.edit->text().toStdString(), k.expected.toStdString());
+        EXPECT_EQ(k.edit->cursorPosition(), k.expected.size());
+    }
 }
 
 TEST_F(MainWindowTest, EveryWayOfLeavingRemovesTheRecord)

@@ -26,6 +26,7 @@
 #include "support/temp_database.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -495,6 +496,17 @@ TEST_F(ModalFocusTest, LongPicksAreKeptWhole)
     settle();
     typeKeys("abcdefghijkl");
     EXPECT_EQ(c.txt客戶代號->text(), QStringLiteral("abcdefghij"));
+
+    // What the user puts in place of the long pick obeys the limit, pasted
+    // as typed.
+    c.txt業務員->setFocus();
+    settle();
+    ASSERT_EQ(c.txt業務員->selectedText(), LongSalesperson.left(11));
+    QApplication::clipboard()->setText(LongName);
+    QWindow* target = QGuiApplication::focusWindow();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c.txt業務員->text(), LongName.left(10));
 }
 
 }  // namespace

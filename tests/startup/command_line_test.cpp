@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <optional>
-#include <sstream>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using kelvora::startup::CommandLineError;
 using kelvora::startup::SharedValues;
@@ -102,15 +106,45 @@ TEST(CommandLine, TokenIsACaseSensitiveSubstringAndNeverEmpty)
     EXPECT_FALSE(containsLaunchToken("", ""));
 }
 
-TEST(CommandLine, JoinsArgumentsWithSingleBlanksAsUtf8)
+TEST(CommandLine, JoinsArgumentsWithSingleBlanks)
 {
     const char* argv[] = {"/opt/kelvora/kelvora", "TOK", "-AD=boss", "-NAME=王小明", "", "-PID=3"};
     EXPECT_EQ(joinArguments(6, argv), "TOK -AD=boss -NAME=王小明  -PID=3");
     const char* one[] = {"kelvora"};
     EXPECT_EQ(joinArguments(1, one), "");
-    const char* broken[] = {"kelvora", "a\xFF" "b"};
-    EXPECT_EQ(joinArguments(2, broken), "a\xEF\xBF\xBD" "b");  // U+FFFD
 }
+
+namespace {
+
+// A pipe standing for standard input: `input` written, then the writing
+// end closed unless `keepOpen` (a launcher that stalls).
+class InputPipe {
+public:
+    explicit InputPipe(const std::string& input, bool keepOpen = false)
+    {
+        EXPECT_EQ(::pipe(fds_), 0);
+        EXPECT_EQ(::write(fds_[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        if (!keepOpen)
+            closeWriter();
+    }
+    ~InputPipe()
+    {
+        closeWriter();
+        ::close(fds_[0]);
+    }
+    int reader() const { return fds_[0]; }
+
+private:
+    void closeWriter()
+    {
+        if (fds_[1] >= 0)
+            ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+    int fds_[2] = {-1, -1};
+};
+
+}  // namespace
 
 TEST(CommandLine, LoneDashTakesTheLineFromStandardInput)
 {
@@ -122,8 +156,8 @@ TEST(CommandLine, LoneDashTakesTheLineFromStandardInput)
         {"CR LF", {"kelvora", "-"}, line + "\r\n", line},
         {"no line end", {"kelvora", "-"}, line, line},
         {"blanks kept for the load to trim", {"kelvora", "-"}, " " + line + " \n", " " + line + " "},
-        {"nothing on the input", {"kelvora", "-"}, "", ""},
-        {"not UTF-8", {"kelvora", "-"}, "a\xFF" "b\n", "a\xEF\xBF\xBD" "b"},
+        {"an empty line", {"kelvora", "-"}, "\n", ""},
+        {"the longest line", {"kelvora", "-"}, std::string(65535, 'x') + "\n", std::string(65535, 'x')},
         // Arguments other than a lone "-" are the line; the input is not read.
         {"dash among arguments", {"kelvora", "-", "-AD=x"}, line, "- -AD=x"},
         {"no arguments", {"kelvora"}, line, ""},
@@ -131,7 +165,71 @@ TEST(CommandLine, LoneDashTakesTheLineFromStandardInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::istringstream input(c.input);
-        EXPECT_EQ(launcherLine(static_cast<int>(c.argv.size()), c.argv.data(), input), c.expected);
+        const InputPipe input(c.input);
+        const auto read = launcherLine(static_cast<int>(c.argv.size()), c.argv.data(), input.reader());
+        EXPECT_EQ(read.text, c.expected);
+        EXPECT_EQ(read.refusal, "");
     }
+}
+
+// Outside input that breaks the line's bounds is refused with its cause,
+// never with a value, and in bounded time.
+TEST(CommandLine, LineBeyondItsBoundsIsRefusedWithItsCause)
+{
+    using namespace std::chrono_literals;
+    ::signal(SIGPIPE, SIG_IGN);  // the writer meets a reader that has gone
+    const std::vector<const char*> dash = {"kelvora", "-"};
+    struct Case { const char* name; std::string input; bool stalls; std::string cause; };
+    const Case cases[] = {
+        {"a line longer than 64 KiB", std::string(65536, 'x') + "\n", false,
+         "standard input: no line end within the first 65536 bytes"},
+        {"no line end at all (NUL bytes)", std::string(200000, '\0'), false,
+         "standard input: no line end within the first 65536 bytes"},
+        {"a writer that stalls", "KL;V2026 -", true, "standard input: no line within 300 ms"},
+        {"an input closed at once", "", false, "standard input: the input ended before a line"},
+        {"a line that is not UTF-8", "KL;V2026 -AD=caf\xE9 -NAME=x\n", false,
+         "standard input: the line is not valid UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The pipe holds 64 KiB: a longer input is written while it is read.
+        const bool large = c.input.size() > 60000;
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::thread writer([&] {
+            std::size_t done = 0;
+            while (done < c.input.size()) {
+                const ssize_t n = ::write(fds[1], c.input.data() + done, c.input.size() - done);
+                if (n <= 0)
+                    break;  // the reader has gone
+                done += static_cast<std::size_t>(n);
+            }
+            if (!c.stalls)
+                ::close(fds[1]);
+        });
+        if (!large)
+            writer.join();
+        const auto started = std::chrono::steady_clock::now();
+        const auto read = launcherLine(2, dash.data(), fds[0], 300ms);
+        const auto took = std::chrono::steady_clock::now() - started;
+        ::close(fds[0]);
+        if (writer.joinable())
+            writer.join();
+        if (c.stalls)
+            ::close(fds[1]);
+        EXPECT_EQ(read.text, "");
+        EXPECT_EQ(read.refusal, "kelvora: " + c.cause);
+        EXPECT_EQ(read.refusal.find("KL;V2026"), std::string::npos);
+        EXPECT_LT(took, 2s);
+        if (c.stalls) {
+            EXPECT_GE(took, 300ms);
+        }
+    }
+
+    const std::string broken = "a\xFF" "b";
+    const char* brokenArguments[] = {"kelvora", broken.c_str()};
+    EXPECT_EQ(launcherLine(2, brokenArguments, -1).refusal, "kelvora: command line: the line is not valid UTF-8 text");
+    const std::string huge(65536, 'x');
+    const char* hugeArguments[] = {"kelvora", huge.c_str()};
+    EXPECT_EQ(launcherLine(2, hugeArguments, -1).refusal, "kelvora: command line: the line is longer than 65535 bytes");
 }

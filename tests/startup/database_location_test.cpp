@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+
+#include <sys/stat.h>
 
 using namespace kelvora::startup;
 
@@ -79,6 +84,11 @@ TEST_F(Location, DatabaseFolderByTheStateOfTolmDsn)
         {"folder without a trailing slash is kept as cut", QByteArray("SITE=C DBQ=/srv/dbTOLM.MDB"),
          "/srv/db", "C"},
         {"first TOLM.MDB after DBQ=", QByteArray("TOLM.MDB SITE=C DBQ=/a/TOLM.MDB/b/TOLM.MDB"), "/a/", "C"},
+        {"blanks and tabs around the values, as written by hand",
+         QByteArray("SITE= \tc \r\nDBQ= \t/srv/Shop Data/TOLM.mdb \t\r\n"), "/srv/Shop Data/", "C"},
+        {"blanks inside the folder stay", QByteArray("SITE=C\nDBQ=/srv/a b /TOLM.MDB"), "/srv/a b /", "C"},
+        {"only blanks after DBQ=", QByteArray("SITE=C\nDBQ= \t TOLM.MDB"), P, "C"},
+        {"only blanks after SITE=", QByteArray("DBQ=/srv/db/TOLM.MDB\nSITE= \t"), P, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,4 +179,42 @@ TEST_F(Location, AnyDatabaseFolderComesBackWholeAndOpens)
     EXPECT_EQ(BuildConnectionString("/srv/data/", "tavo5827tavo5827"),
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/srv/data/TOLM.mdb;"
               "Jet OLEDB:Database Password=tavo5827tavo5827");
+}
+
+TEST_F(Location, ATolmDsnOverOneMebibyteIsRefusedOnStandardError)
+{
+    const std::string path = program + "TOLM.DSN";
+    QByteArray dsn("SITE=C\nDBQ=/srv/db/TOLM.MDB\n");
+    dsn += QByteArray(1024 * 1024, ' ');
+    writeFile(QString::fromStdString(path), dsn);
+    LocationInputs inputs = withHome();
+    SharedValues values;
+    std::ostringstream errors;
+    LocateDatabase(inputs, values, &errors);
+    EXPECT_EQ(values.DatabaseFolder, program);
+    EXPECT_EQ(errors.str(), "kelvora: " + path + ": the file is larger than 1 MiB\n");
+
+    // At 1 MiB exactly it is read.
+    dsn.chop(dsn.size() - 1024 * 1024);
+    writeFile(QString::fromStdString(path), dsn);
+    errors.str("");
+    LocateDatabase(inputs, values, &errors);
+    EXPECT_EQ(values.DatabaseFolder, "/srv/db/");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(Location, AProgramFolderWhoseNameIsNotUtf8IsReadByItsBytes)
+{
+    // "café" in Latin-1.
+    const std::string folder = root.path().toStdString() + "/caf\xE9/";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    std::ofstream(folder + "TOLM.DSN", std::ios::binary) << "SITE=C\nDBQ=/srv/db/TOLM.MDB\n";
+    SharedValues values;
+    LocateDatabase({folder, "PC01", "mary", "", ""}, values);
+    EXPECT_EQ(values.DatabaseFolder, "/srv/db/");
+    EXPECT_EQ(values.TempFolder, folder);  // no HOME: the program folder
+    kelvora::ui::ScopedRecordedMessages messages;
+    EXPECT_TRUE(CreateTempFile(values));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder + "TOLM.TXT"));
 }

@@ -48,6 +48,10 @@ TEST(InstallationSettings, ValuesAreTakenExactlyAsWritten)
          DefaultDatabasePassword, DefaultProgramTitle},
         {"empty password", "[install]\nLaunchToken=Tk8x2Qa9\nDatabasePassword=\n", "Tk8x2Qa9", "",
          DefaultProgramTitle},
+        {"empty title", "[install]\nLaunchToken=Tk8x2Qa9\nProgramTitle=  \n", "Tk8x2Qa9", DefaultDatabasePassword,
+         DefaultProgramTitle},
+        {"title that is not UTF-8", "[install]\nLaunchToken=Tk8x2Qa9\nProgramTitle=Caf\xE9\n", "Tk8x2Qa9",
+         DefaultDatabasePassword, DefaultProgramTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +75,10 @@ TEST(InstallationSettings, NoUsableTokenNamesTheFileAndTheCauseButNoValue)
         {"cut at a semicolon", "[install]\nLaunchToken=KL;\n", "LaunchToken is not 8 characters long"},
         {"seven CJK characters (21 bytes)", "[install]\nLaunchToken=成本分析印刷公\n",
          "LaunchToken is not 8 characters long"},
+        // A Latin-1 "é": eight characters to the eye, never a match.
+        {"a token that is not UTF-8", "[install]\nLaunchToken=Tk8x2Qa\xE9\n", "LaunchToken is not valid UTF-8 text"},
+        {"a password that is not UTF-8", "[install]\nLaunchToken=Tk8x2Qa9\nDatabasePassword=secret99\xE9\n",
+         "DatabasePassword is not valid UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +112,20 @@ TEST(InstallationSettings, FileOnDiskMissingOrNotAFile)
     EXPECT_EQ(read.LaunchToken, "KL;V2026");
     EXPECT_EQ(read.DatabasePassword, "p\"w\\d");
     EXPECT_EQ(read.Problem, "");
+}
+
+TEST(InstallationSettings, AFileOverOneMebibyteIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/kelvora.ini";
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[install]\nLaunchToken=Tk8x2Qa9\n");
+    file.write(QByteArray(2 * 1024 * 1024, '#'));
+    file.close();
+    const InstallationSettings read = readInstallationSettings(path);
+    EXPECT_EQ(read.LaunchToken, "");
+    EXPECT_EQ(read.Problem, "kelvora: " + path + ": the file is larger than 1 MiB");
 }
 
 TEST(InstallationSettings, PathFromTheEnvironmentOrBesideTheProgram)

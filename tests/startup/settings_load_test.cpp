@@ -270,6 +270,20 @@ TEST_F(SettingsLoad, UserWithoutRightsRowFailsClosed)
     EXPECT_FALSE(values.mayExportExcel());
 }
 
+TEST_F(SettingsLoad, AdministratorWithoutRightsRowLoadsOnWithEmptyRights)
+{
+    // The -AD= user whom 使用者資料明細 does not know: no right limits the
+    // administrator, so the load goes on with an empty rights text.
+    database.exec("delete from 使用者資料明細 where 使用者 = 'boss';");
+    EXPECT_TRUE(load(std::string(Token) + " -AD=boss -NAME=boss -ID=E01 -XLS=.xlsx -DOC=.d -PID=7"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(values.CostRightsLoaded);
+    EXPECT_EQ(values.CostRights, "");
+    EXPECT_EQ(values.ExcelFolder, "/srv/excel/");  // read after the rights
+    EXPECT_FALSE(values.customerPickerOwnOnly());
+    EXPECT_TRUE(values.mayExportExcel());
+}
+
 TEST_F(SettingsLoad, EmptyNamesAreNeverTheAdministrator)
 {
     // "-AD=" and "-NAME=" both empty: an empty user whom no rights row names.

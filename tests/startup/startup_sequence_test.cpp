@@ -57,7 +57,8 @@ protected:
     QTemporaryDir root;
     std::string home;
     kelvora::test::TempDatabase database;
-    kelvora::os::SingleInstance instance{QStringLiteral("kelvora-test"), root.path()};
+    // A name of this fixture's own: no copy running beside the test holds it.
+    kelvora::os::SingleInstance instance{QStringLiteral("kelvora-test") + root.path()};
     kelvora::ui::ScopedRecordedMessages messages;
     StartupContext context;
     int built = 0;
@@ -118,8 +119,10 @@ TEST_F(Startup, AStoredExcelFolderIsKeptOnlyWhenItIsAFolderHere)
 
 TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)
 {
-    kelvora::os::SingleInstance first(QStringLiteral("kelvora-test"), root.path());
-    ASSERT_FALSE(first.anotherInstanceRuns());
+    // The first copy holds the workstation and the title, whatever folders
+    // the second one is given.
+    kelvora::os::SingleInstance first(QStringLiteral("kelvora-test") + root.path());
+    ASSERT_FALSE(first.anotherInstanceRuns("PC01\\ann\nKelvora"));
 
     QDir().mkpath(QString::fromStdString(home + "/.cache"));
     QFile old(tempFile());
@@ -155,8 +158,8 @@ TEST_F(Startup, LineWithoutTheTokenIsRefused)
         old.close();
         context.commandLine = c.line;
         context.installation.LaunchToken = c.token;
-        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name),
-                                        root.path());
+        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name)
+                                        + root.path());
         context.instance = &own;
         std::unique_ptr<QWidget> window;
         EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
@@ -207,4 +210,59 @@ TEST_F(Startup, SettingsWithoutATokenRefuseAndTellTheInstaller)
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().text, QStringLiteral("引數錯誤"));
     EXPECT_EQ(built, 0);
+}
+
+TEST_F(Startup, ARefusedLineIsRefusedLikeAWrongTokenAndNamesItsCause)
+{
+    context.commandLine.clear();
+    context.lineRefusal = "kelvora: standard input: no line within 5 seconds";
+    std::ostringstream errors;
+    context.errorStream = &errors;
+    std::unique_ptr<QWidget> window;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
+    EXPECT_EQ(errors.str(), "kelvora: standard input: no line within 5 seconds\n");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages.back().text, QStringLiteral("引數錯誤"));
+    EXPECT_EQ(built, 0);
+}
+
+// No right limits the administrator, so a missing rights row is no
+// failure for the -AD= user; anybody else without one is an unknown.
+TEST_F(Startup, OnlyTheAdministratorStartsWithoutARightsRow)
+{
+    const std::string stored = root.path().toStdString() + "/xls/";
+    QDir().mkpath(QString::fromStdString(stored));
+    database.exec("delete from 使用者資料明細;"
+                  "insert into SYSLOAD (ID, COMPUTER, EXCEL) values ('PC01\\ann', 'PC01', '" + stored + "');");
+    struct Case { const char* name; std::string user; bool failure; };
+    const Case cases[] = {{"administrator", "boss", false}, {"another user", "ann", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetShared();
+        messages.messages.clear();
+        context.commandLine =
+            std::string(Token) + " -AD=boss -NAME=" + c.user + " -ID=E01 -XLS=.xlsx -DOC=.docx -PID=99";
+        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name)
+                                        + root.path());
+        context.instance = &own;
+        std::unique_ptr<QWidget> window;
+        EXPECT_EQ(Main(context, window), StartupOutcome::MainWindowShown);
+        const SharedValues& values = shared();
+        if (c.failure) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("取得系統相關設定資料錯誤"));
+            EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("使用者：ann")));
+            EXPECT_FALSE(values.CostRightsLoaded);
+            EXPECT_TRUE(values.ownRecordsOnly());
+            EXPECT_FALSE(values.mayExportExcel());
+        } else {
+            EXPECT_TRUE(messages.messages.empty());
+            EXPECT_TRUE(values.CostRightsLoaded);
+            EXPECT_EQ(values.CostRights, "");
+            EXPECT_FALSE(values.ownRecordsOnly());
+            EXPECT_FALSE(values.customerPickerOwnOnly());
+            EXPECT_TRUE(values.mayExportExcel());
+            EXPECT_EQ(values.ExcelFolder, stored);  // the load went on past the rights
+        }
+    }
 }

@@ -274,10 +274,11 @@ void Connection::open(std::string_view connectionString)
 {
     close();
     const std::string path = ConnectionString::parse(connectionString).dataSource();
-    // The message names the file only: the connection string holds the password.
+    // The message names the file only: the connection string holds the
+    // password. The path stands between 「」, so a stray blank shows.
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
-        throw DbError("找不到資料庫檔案：" + path, SQLITE_CANTOPEN);
+        throw DbError("找不到資料庫檔案：「" + path + "」", SQLITE_CANTOPEN);
     }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);

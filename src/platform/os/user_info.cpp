@@ -1,9 +1,8 @@
 #include "platform/os/user_info.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -34,15 +33,31 @@ std::string machineName()
     return std::string(buffer);  // up to the first NUL
 }
 
-std::string programFolder()
+std::string programFolder(std::string* cause)
 {
-    QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    std::string text = QDir::cleanPath(folder).toStdString();
-    if (text.empty() || text.back() != '/')
-        text += '/';
-    return text;
+    // The link names the executable by the bytes of its path; a text
+    // conversion would lose a name that is not UTF-8.
+    std::string path(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) {
+            if (cause)
+                *cause = std::strerror(errno);
+            return {};
+        }
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.rfind('/');
+    if (path.empty() || path.front() != '/' || slash == std::string::npos) {
+        if (cause)
+            *cause = "the system names the program by no absolute path";
+        return {};
+    }
+    return path.substr(0, slash + 1);
 }
 
 std::string environmentValue(const char* name)

@@ -9,9 +9,10 @@ namespace kelvora::os {
 std::string logonUserName();
 // The computer's host name, up to its first NUL; empty when unknown.
 std::string machineName();
-// The executable's folder with exactly one trailing "/" (needs a
-// QCoreApplication).
-std::string programFolder();
+// The executable's folder by its bytes (a name that is not UTF-8 stays as
+// it is), with exactly one trailing "/"; empty when the system cannot tell
+// it, and `cause`, when given, then says why.
+std::string programFolder(std::string* cause = nullptr);
 // An environment value; empty when unset.
 std::string environmentValue(const char* name);
 

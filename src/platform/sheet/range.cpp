@@ -2,6 +2,7 @@
 
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/worksheet.h"
+#include "platform/values/utf8_text.h"
 #include "platform/values/value_text.h"
 
 #include <cmath>
@@ -10,40 +11,11 @@ namespace kelvora::sheet {
 
 namespace {
 
-// Characters (code points) of a UTF-8 text.
-std::size_t characterCount(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// Whether the text is well-formed UTF-8 (a stray byte would make the saved
-// file unreadable).
-bool isUtf8(std::string_view text) {
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > n) return false;
-        unsigned long cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 void checkText(std::string_view text) {
-    if (!isUtf8(text)) throw SheetError("a cell text is not valid UTF-8 text");
-    if (characterCount(text) > static_cast<std::size_t>(kMaxTextLength))
-        throw SheetError(SheetError::Cause::TextTooLong, std::to_string(characterCount(text)),
-                         "a cell text of " + std::to_string(characterCount(text)) +
+    if (!values::isUtf8(text)) throw SheetError("a cell text is not valid UTF-8 text");
+    if (values::utf8CharacterCount(text) > static_cast<std::size_t>(kMaxTextLength))
+        throw SheetError(SheetError::Cause::TextTooLong, std::to_string(values::utf8CharacterCount(text)),
+                         "a cell text of " + std::to_string(values::utf8CharacterCount(text)) +
                              " characters is longer than a cell holds (" + std::to_string(kMaxTextLength) + ")");
 }
 
@@ -126,7 +98,7 @@ void Range::setShrinkToFit(bool on) {
 const std::string& Range::numberFormat() const { return style().numberFormat; }
 
 void Range::setNumberFormat(std::string_view format) {
-    if (!isUtf8(format) || format.size() > 255)
+    if (!values::isUtf8(format) || format.size() > 255)
         throw SheetError("a number format must be UTF-8 text of at most 255 characters");
     sheet_->applyStyle(area_, [f = std::string(format)](CellStyle& s) { s.numberFormat = f; });
 }
@@ -168,7 +140,7 @@ double RangeFont::size() const { return sheet_->style(area_.firstRow, area_.firs
 bool RangeFont::bold() const { return sheet_->style(area_.firstRow, area_.firstColumn).bold; }
 
 void RangeFont::setName(std::string_view name) {
-    if (name.empty() || !isUtf8(name) || characterCount(name) > 31)
+    if (name.empty() || !values::isUtf8(name) || values::utf8CharacterCount(name) > 31)
         throw SheetError("font name \"" + std::string(name) + "\" is empty or longer than 31 characters");
     std::string n(name);
     sheet_->applyStyle(area_, [&n](CellStyle& s) { s.fontName = n; });

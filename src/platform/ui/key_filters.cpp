@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace kelvora::ui {
 namespace {
@@ -34,24 +35,103 @@ int typedCode(const QKeyEvent* event)
     return c.unicode();
 }
 
-// Re-applies `rewrite` to the whole text after every edit by the user that
-// did not come through a typed key (paste, drop, input method), keeping the
-// cursor behind the same characters.
-void rewriteEdits(QLineEdit* box, QObject* owner, std::function<QString(const QString&)> rewrite)
-{
-    QObject::connect(box, &QLineEdit::textEdited, owner, [box, rewrite] {
-        // The box's text now, not the signal's: a handler before this one
-        // may have rewritten it already.
-        const QString text = box->text();
-        const QString result = rewrite(text);
-        if (result == text)
+// What the user's edits of one box go through, whatever brought them (a
+// typed key, paste, drop, an input method's commit): the characters the
+// edit inserted pass the box's text rules in the order they were
+// installed (a mode's filter, upper-casing), and are then cut to the room
+// the typing limit leaves beside the text the edit kept. Text the program
+// set stays as it was set; only what the user adds is cut, so a program
+// text beyond the limit stays whole until the user replaces it, and the
+// replacement obeys the limit.
+class EditRules : public QObject {
+public:
+    explicit EditRules(QLineEdit* box) : QObject(box), box_(box), before_(box->text())
+    {
+        // An edit emits textEdited before textChanged, so before_ still
+        // holds the text from before the edit when the edit is checked.
+        connect(box, &QLineEdit::textEdited, this, &EditRules::checkEdit);
+        connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
+    }
+
+    // The rules of `box`, made on first use.
+    static EditRules& of(QLineEdit* box)
+    {
+        // By dynamic_cast: the class has no meta-object of its own.
+        for (QObject* child : box->children()) {
+            if (auto* rules = dynamic_cast<EditRules*>(child))
+                return *rules;
+        }
+        return *new EditRules(box);
+    }
+
+    void addTextRule(std::function<QString(const QString&)> rule) { rules_.push_back(std::move(rule)); }
+    void setLimit(int limit) { limit_ = limit; }
+
+private:
+    void checkEdit()
+    {
+        const QString now = box_->text();
+        const QString& was = before_;
+        qsizetype prefix = 0;
+        qsizetype suffix = 0;
+        editSpan(was, now, box_->cursorPosition(), prefix, suffix);
+        QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+        inserted = withoutControlCharacters(inserted);
+        for (const auto& rule : rules_)
+            inserted = rule(inserted);
+        if (limit_ > 0) {
+            qsizetype room = std::max<qsizetype>(0, limit_ - (prefix + suffix));
+            if (room < inserted.size()) {
+                if (room > 0 && inserted.at(room - 1).isHighSurrogate())
+                    --room;
+                inserted.truncate(room);
+            }
+        }
+        const QString result = now.left(prefix) + inserted + now.right(suffix);
+        if (result == now)
             return;
-        const int cursor = box->cursorPosition();
-        const int newCursor = static_cast<int>(rewrite(text.left(cursor)).size());
-        box->setText(result);
-        box->setCursorPosition(newCursor);
-    });
-}
+        box_->setText(result);
+        box_->setCursorPosition(static_cast<int>(prefix + inserted.size()));
+    }
+
+    // The edit that turned `was` into `now`: it kept `prefix` characters at
+    // the front and `suffix` at the back, and inserted what stands between.
+    // The cursor stands behind what was inserted; when it does not (an
+    // undo), the longest common ends tell.
+    static void editSpan(const QString& was, const QString& now, qsizetype cursor, qsizetype& prefix,
+                         qsizetype& suffix)
+    {
+        suffix = now.size() - cursor;
+        if (cursor < 0 || suffix < 0 || suffix > was.size() || now.right(suffix) != was.right(suffix)) {
+            suffix = 0;
+            const qsizetype most = std::min(was.size(), now.size());
+            while (suffix < most && was.at(was.size() - 1 - suffix) == now.at(now.size() - 1 - suffix))
+                ++suffix;
+            cursor = now.size() - suffix;
+        }
+        const qsizetype most = std::min(cursor, was.size() - suffix);
+        prefix = 0;
+        while (prefix < most && was.at(prefix) == now.at(prefix))
+            ++prefix;
+    }
+
+    // A typed key never enters a control character (Tab, a line end).
+    static QString withoutControlCharacters(const QString& text)
+    {
+        QString result;
+        result.reserve(text.size());
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+                result += c;
+        }
+        return result;
+    }
+
+    QLineEdit* box_;
+    QString before_;
+    std::vector<std::function<QString(const QString&)>> rules_;
+    int limit_ = 0;
+};
 
 // Rewrites every character typed into `box` through `mapKey` (0 drops the
 // key, another code is typed in its place) and every other edit through
@@ -63,7 +143,7 @@ public:
         : QObject(box), box_(box), mapKey_(std::move(mapKey))
     {
         box->installEventFilter(this);
-        rewriteEdits(box, this, std::move(mapText));
+        EditRules::of(box).addTextRule(std::move(mapText));
     }
 
 protected:
@@ -98,38 +178,6 @@ QString upperText(const QString& text)
 }
 
 const char* const TypingLimitProperty = "kelvoraTypingLimit";
-
-// Cuts what an edit by the user added beyond the limit: the characters
-// just before the cursor, where typed, pasted or committed text ends.
-class TypingLimit : public QObject {
-public:
-    TypingLimit(QLineEdit* box, int limit) : QObject(box), box_(box), limit_(limit), before_(box->text())
-    {
-        box->setProperty(TypingLimitProperty, limit);
-        // An edit emits textEdited before textChanged, so before_ still
-        // holds the text from before the edit when the edit is checked.
-        connect(box, &QLineEdit::textEdited, this, &TypingLimit::checkEdit);
-        connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
-    }
-
-private:
-    void checkEdit()
-    {
-        const QString now = box_->text();
-        const qsizetype allowed = std::max<qsizetype>(limit_, before_.size());
-        if (now.size() <= allowed)
-            return;
-        const qsizetype overflow = now.size() - allowed;
-        const qsizetype cursor = box_->cursorPosition();
-        const qsizetype cutFrom = std::max<qsizetype>(0, cursor - overflow);
-        box_->setText(now.left(cutFrom) + now.mid(cutFrom + overflow));
-        box_->setCursorPosition(static_cast<int>(cutFrom));
-    }
-
-    QLineEdit* box_;
-    int limit_;
-    QString before_;
-};
 
 class SelectAllFilter : public QObject {
 public:
@@ -252,7 +300,13 @@ QObject* installKeyFilter(QLineEdit* box, int mode)
 // A typed character is never 0, nor is its upper-case form: no key is dropped.
 QObject* installUpperCase(QLineEdit* box) { return new TypedKeyFilter(box, UpperKeyAscii, upperText); }
 
-QObject* installTypingLimit(QLineEdit* box, int maxLength) { return new TypingLimit(box, maxLength); }
+QObject* installTypingLimit(QLineEdit* box, int maxLength)
+{
+    box->setProperty(TypingLimitProperty, maxLength);
+    EditRules& rules = EditRules::of(box);
+    rules.setLimit(maxLength);
+    return &rules;
+}
 
 int typingLimit(const QLineEdit* box)
 {

@@ -3,7 +3,10 @@
 // select-all on focus and Enter moving to the next control. Each is an
 // event filter installed on a widget; the filters also apply to text that
 // is pasted, dropped or committed by an input method, so a box never holds
-// a character its mode refuses.
+// a character its mode refuses. What the user enters passes the box's rules
+// first and its typing limit after them, in whatever order they were
+// installed: pasting a text gives what typing its characters one by one
+// gives.
 #include <QObject>
 
 class QKeyEvent;
@@ -40,11 +43,12 @@ QObject* installKeyFilter(QLineEdit* box, int mode);
 // Installs upper-casing of everything entered into `box`.
 QObject* installUpperCase(QLineEdit* box);
 // Limits what the user enters into `box` (typing, paste, drop, input
-// method) to `maxLength` characters; text the program sets is never cut,
-// and while it is longer than the limit the user may shorten it but not
-// lengthen it. Install it before any other handler that rewrites the
-// box's edits. QLineEdit's own length limit would also cut the program's
-// text.
+// method) to `maxLength` characters, counted after the box's key rules:
+// of the characters an edit inserts, those beyond the room the rest of the
+// text leaves are cut. Text the program sets is never cut: beyond the limit
+// it stays whole until the user edits it, the user may shorten it, and what
+// the user puts in its place obeys the limit. QLineEdit's own length limit
+// would also cut the program's text.
 QObject* installTypingLimit(QLineEdit* box, int maxLength);
 // The limit installTypingLimit gave `box`; 0 when it has none.
 int typingLimit(const QLineEdit* box);

@@ -4,6 +4,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace kelvora::ui {
 namespace {
@@ -19,17 +23,81 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+const QChar Ellipsis(0x2026);
+
+// The line cut after `limit` characters, with "…"; a pair of surrogates
+// stays whole.
+QString cutLine(const QString& line, int limit)
+{
+    if (line.size() <= limit)
+        return line;
+    qsizetype keep = limit;
+    if (line.at(keep - 1).isHighSurrogate())
+        --keep;
+    return line.left(keep) + Ellipsis;
+}
+
+// The first line and at most `details` of the detail lines; "…" on its own
+// line stands for those left out.
+QString withDetailLines(const QStringList& lines, qsizetype details)
+{
+    QStringList shown = lines.mid(0, 1 + details);
+    if (lines.size() > shown.size())
+        shown << QString(Ellipsis);
+    return shown.join(QLatin1Char('\n'));
+}
+
+// A message box that fits the screen it shows on: once Qt has sized it for
+// its text, detail lines are left out from the end until it is no taller
+// and no wider than the screen, and it is moved onto the screen.
+class FittedBox : public QMessageBox {
+public:
+    FittedBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, QString(), buttons, parent), lines_(text.split(QLatin1Char('\n')))
+    {
+        setTextFormat(Qt::PlainText);  // a name or the database's text is never markup
+        setText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box for its text
+        QScreen* shownOn = screen();
+        if (!shownOn)
+            return;
+        const QRect area = shownOn->availableGeometry();
+        // Until the window manager has framed the box, room is kept for a
+        // title bar and borders.
+        const int frameWidth = std::max(frameGeometry().width() - width(), 16);
+        const int frameHeight = std::max(frameGeometry().height() - height(), 48);
+        qsizetype details = lines_.size() - 1;
+        while (details > 0 && (height() + frameHeight > area.height() || width() + frameWidth > area.width())) {
+            details /= 2;
+            setText(withDetailLines(lines_, details));
+        }
+        QRect outer(pos(), QSize(width() + frameWidth, height() + frameHeight));
+        if (!area.contains(outer)) {
+            outer.moveCenter(area.center());
+            move(std::max(outer.left(), area.left()), std::max(outer.top(), area.top()));
+        }
+    }
+
+private:
+    QStringList lines_;
+};
+
 class BoxMessages : public UserMessages {
 public:
     void present(const QString& text, MessageIcon icon, const QString& title) override
     {
-        QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+        FittedBox box(toQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
     bool question(const QString& text, const QString& title) override
     {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
+        FittedBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }
@@ -60,6 +128,15 @@ private:
 
 }  // namespace
 
+QString fittedMessageText(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const qsizetype shown = std::min<qsizetype>(lines.size(), 1 + DetailLineCount);
+    for (qsizetype i = 1; i < shown; ++i)
+        lines[i] = cutLine(lines[i], DetailLineLimit);
+    return withDetailLines(lines, DetailLineCount);
+}
+
 UserMessages& UserMessages::current()
 {
     static BoxMessages boxes;
@@ -71,13 +148,13 @@ void UserMessages::install(UserMessages* messages) { installed = messages; }
 void UserMessages::show(const QString& text, MessageIcon icon, const QString& title)
 {
     NormalPointer pointer;
-    present(text, icon, title);
+    present(fittedMessageText(text), icon, title);
 }
 
 bool UserMessages::ask(const QString& text, const QString& title)
 {
     NormalPointer pointer;
-    return question(text, title);
+    return question(fittedMessageText(text), title);
 }
 
 }  // namespace kelvora::ui

@@ -11,10 +11,25 @@ namespace kelvora::ui {
 
 enum class MessageIcon { Critical, Exclamation, Information, Question };
 
+// A detail line keeps this many characters; a longer one is cut there and
+// ends in "…".
+inline constexpr int DetailLineLimit = 400;
+// At most this many detail lines are shown; "…" stands for the rest.
+inline constexpr int DetailLineCount = 40;
+
+// The text as a box shows it: the first line, the program's own sentence,
+// whole; every later line, a detail (a name, a path, the database's text),
+// cut after DetailLineLimit characters with "…", and no more than
+// DetailLineCount of them.
+QString fittedMessageText(const QString& text);
+
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
     // Shows text with the icon and title, modally, and returns when closed.
+    // The text is shown as plain text, fitted (fittedMessageText), and the
+    // box never stands taller or wider than its screen: detail lines are
+    // left out from the end until it fits.
     // The pointer is the normal one while a message is up, also when long
     // work has set the hourglass; the hourglass comes back afterwards.
     void show(const QString& text, MessageIcon icon, const QString& title);

@@ -76,4 +76,12 @@ std::string soundUtf8(std::string text)
     return sound;
 }
 
+std::size_t utf8CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace kelvora::values

@@ -60,7 +60,8 @@ TEST(ConnectionOpen, MissingFileIsRefusedNamedAndNotCreated)
             Connection c("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Jet OLEDB:Database Password=secret;");
             FAIL() << "opened " << path;
         } catch (const DbError& e) {
-            EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+            // Between 「」, so that a stray blank in the path shows.
+            EXPECT_NE(e.description().find("「" + path + "」"), std::string::npos) << e.description();
             EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
         }
         EXPECT_FALSE(std::filesystem::exists(path));

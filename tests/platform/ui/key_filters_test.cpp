@@ -186,6 +186,28 @@ TEST(TypingLimit, LimitsWhatTheUserEntersNotWhatTheProgramSets)
     EXPECT_EQ(box.text(), QStringLiteral("1234567"));
     QTest::keyClick(&box, '9');
     EXPECT_EQ(box.text(), QStringLiteral("1234567"));
+    // What the user puts in its place obeys the limit, pasted as typed.
+    box.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("987654321"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("98765"));
+    box.setText(QStringLiteral("12345678"));
+    box.setSelection(2, 3);
+    QTest::keyClicks(&box, "9");
+    EXPECT_EQ(box.text(), QStringLiteral("12678"));  // no room: the selection goes, as QLineEdit's own limit does it
+    box.setSelection(1, 3);
+    QTest::keyClicks(&box, "a99");
+    EXPECT_EQ(box.text(), QStringLiteral("1998"));  // "267" gone: room for three again
+
+    // Refused characters never count against the limit, whatever was
+    // installed first.
+    QLineEdit filteredFirst;
+    installKeyFilter(&filteredFirst, 3);
+    installTypingLimit(&filteredFirst, 7);
+    QApplication::clipboard()->setText(QStringLiteral("ab-12.5cd34"));
+    filteredFirst.paste();
+    EXPECT_EQ(filteredFirst.text(), QStringLiteral("-12.534"));
+
     EXPECT_EQ(typingLimit(nullptr), 0);
     QLineEdit plain;
     EXPECT_EQ(typingLimit(&plain), 0);

@@ -61,5 +61,38 @@ TEST(UserMessages, ABoxShowsQtsButtonsInChineseAndTheNormalPointerOverTheHourgla
     EXPECT_EQ(pointerNow(), std::nullopt);
 }
 
+TEST(UserMessages, TheSentenceStaysWholeAndLongDetailLinesAreCut)
+{
+    const QString sentence = QStringLiteral("無法開啟資料庫檔案，請確認資料庫的位置！");
+    const QString ellipsis(QChar(0x2026));
+    const QString long400(400, QChar(0x540D));
+    const QString surrogates = QString(399, QLatin1Char('a')) + QString::fromUcs4(U"\U00020000\U00020000");
+    QStringList fortyOne;
+    for (int i = 0; i < 41; ++i)
+        fortyOne << QString::number(i);
+    struct Case { const char* name; QString text; QString shown; };
+    const Case cases[] = {
+        {"a short message", sentence, sentence},
+        {"a sentence longer than a detail line", QString(500, QChar(0x932F)), QString(500, QChar(0x932F))},
+        {"a detail of 400 characters", sentence + "\n" + long400, sentence + "\n" + long400},
+        {"a detail of 401", sentence + "\n" + long400 + "x", sentence + "\n" + long400 + ellipsis},
+        {"a pair of surrogates is not split", sentence + "\n" + surrogates,
+         sentence + "\n" + QString(399, QLatin1Char('a')) + ellipsis},
+        {"forty detail lines", sentence + "\n" + fortyOne.mid(0, 40).join("\n"),
+         sentence + "\n" + fortyOne.mid(0, 40).join("\n")},
+        {"forty-one", sentence + "\n" + fortyOne.join("\n"), sentence + "\n" + fortyOne.mid(0, 40).join("\n") + "\n" + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fittedMessageText(c.text).toStdString(), c.shown.toStdString());
+    }
+
+    // The recorder, like the box, gets the fitted text.
+    ScopedRecordedMessages recorded;
+    UserMessages::current().show(sentence + "\n" + long400 + long400, MessageIcon::Critical, QStringLiteral("錯誤"));
+    ASSERT_EQ(recorded.messages.size(), 1u);
+    EXPECT_EQ(recorded.messages[0].text, sentence + "\n" + long400 + ellipsis);
+}
+
 }  // namespace
 }  // namespace kelvora::ui

@@ -1,4 +1,5 @@
 #include "platform/values/value_text.h"
+#include "platform/values/utf8_text.h"
 #include "support/comma_decimal_locale.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,26 @@ TEST(LocaleFree, CommaDecimalLocaleChangesNothing)
     EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
     EXPECT_DOUBLE_EQ(numericValue("1,5"), 1);
     EXPECT_TRUE(isNumericText("2.25"));
+}
+
+TEST(Utf8Text, WellFormedTextOnly)
+{
+    struct Case { const char* name; std::string text; bool utf8; std::size_t characters; };
+    const Case cases[] = {
+        {"ASCII", "Tk8x2Qa9", true, 8},
+        {"CJK", "成本分析", true, 4},
+        {"four-byte form", "\xF0\xA0\x80\x80", true, 1},
+        {"empty", "", true, 0},
+        {"Latin-1 e acute", "caf\xE9", false, 4},
+        {"a lone continuation byte", "a\x80" "b", false, 2},
+        {"a sequence cut short", "\xE6\x88", false, 1},
+        {"an overlong slash", "\xC0\xAF", false, 1},
+        {"a surrogate", "\xED\xA0\x80", false, 1},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isUtf8(c.text), c.utf8);
+        EXPECT_EQ(utf8CharacterCount(c.text), c.characters);
+    }
 }
