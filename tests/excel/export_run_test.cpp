@@ -278,7 +278,9 @@ TEST_F(ExportRun, APathItsFolderCannotTakeIsRefusedBeforeAnyRowIsRead)
         run.ExcelFilePath = c.path;
         EXPECT_EQ(ExportTable5(run), ExportOutcome::Failed);
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].text, c.sentence + QStringLiteral("\n") + QString::fromStdString(c.path));
+        // The path follows the sentence whole; a box shows it fitted.
+        const QString expected = c.sentence + QStringLiteral("\n") + QString::fromStdString(c.path);
+        EXPECT_EQ(messages.messages[0].text, ui::fittedMessageText(expected));
         EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "the database only";
