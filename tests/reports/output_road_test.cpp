@@ -10,6 +10,7 @@
 #include "query/main_window.h"
 #include "query/main_window_seams.h"
 #include "reports/register_reports.h"
+#include "support/pdf_reading.h"
 #include "support/when_modal_opens.h"
 
 #include <QApplication>
@@ -138,12 +139,8 @@ TEST_F(OutputRoad, PrintingFromThePreviewOnA3LaysTheListOutAgainForA3)
     report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
     report::programPrinter().setOutputFileName(QString());
     EXPECT_TRUE(messages.messages.empty());
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    info.waitForFinished(30000);
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("(A3)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << text.toStdString();
+    EXPECT_EQ(test::pdfPaper(path), "A3");
+    EXPECT_EQ(test::pdfPageCount(path), 2);
 }
 
 TEST_F(OutputRoad, ACancelledPrintDialogEndsQuietly)

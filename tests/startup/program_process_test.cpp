@@ -191,6 +191,28 @@ protected:
         EXPECT_EQ(running.exitCode(), 0);
     }
 
+    // Starts the program as the launcher does: "-" and the line on standard input.
+    void startWithLineOnStandardInput()
+    {
+        process.setArguments({QStringLiteral("-")});
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(WaitMs));
+        process.write(QByteArray::fromStdString("KL;V2026 " + tags() + "\n"));
+        process.closeWriteChannel();
+    }
+
+    // Starts the program with the token as arguments, over the settings the
+    // test wrote, and expects it refused with `line` on standard error.
+    void startWithTokenExpectingRefusal(const QByteArray& line)
+    {
+        process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(WaitMs));
+        expectRefusedWithin6Seconds(process, sinceStart, line);
+    }
+
     QTemporaryDir root;
     std::string title;
     QString program;
@@ -218,11 +240,7 @@ TEST_F(ProgramProcess, LineAsArgumentsIsTheProgramsNotQts)
 TEST_F(ProgramProcess, LineOnStandardInputStaysOffTheProcessList)
 {
     writeSettings("KL;V2026");
-    process.setArguments({QStringLiteral("-")});
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(WaitMs));
-    process.write(QByteArray::fromStdString("KL;V2026 " + tags() + "\n"));
-    process.closeWriteChannel();
+    startWithLineOnStandardInput();
     // Read once the program runs for sure: right after the start the
     // listing can still be empty.
     ASSERT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
@@ -261,11 +279,7 @@ TEST_F(ProgramProcess, BlanksAndTabsAroundTheDsnValuesAreNotPartOfThem)
     writeFile(root.filePath(QStringLiteral("bin/TOLM.DSN")),
               ("SITE= \tC \r\nDBQ= \t" + data + "/TOLM.mdb \t\r\n").toUtf8());
     writeSettings("KL;V2026");
-    process.setArguments({QStringLiteral("-")});
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(WaitMs));
-    process.write(QByteArray::fromStdString("KL;V2026 " + tags() + "\n"));
-    process.closeWriteChannel();
+    startWithLineOnStandardInput();
     expectRunsRecordedAndEndsCleanly();
 }
 
@@ -312,26 +326,14 @@ TEST_F(ProgramProcess, SettingsFileOverOneMebibyteIsRefused)
     QByteArray text = settingsText("KL;V2026");
     text += "# " + QByteArray(2 * 1024 * 1024, '#') + "\n";
     writeFile(settingsPath, text);
-    process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(WaitMs));
-    expectRefusedWithin6Seconds(process, sinceStart,
-                                "kelvora: " + settingsPath.toUtf8() + ": the file is larger than 1 MiB");
+    startWithTokenExpectingRefusal("kelvora: " + settingsPath.toUtf8() + ": the file is larger than 1 MiB");
 }
 
 TEST_F(ProgramProcess, ATokenThatIsNotUtf8NamesItsCause)
 {
     // A Latin-1 "é": eight characters to the eye, never a match.
     writeSettings("KL;V202\xE9");
-    process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(WaitMs));
-    expectRefusedWithin6Seconds(process, sinceStart,
-                                "kelvora: " + settingsPath.toUtf8() + ": LaunchToken is not valid UTF-8 text");
+    startWithTokenExpectingRefusal("kelvora: " + settingsPath.toUtf8() + ": LaunchToken is not valid UTF-8 text");
 }
 
 TEST_F(ProgramProcess, AProgramFolderWhoseNameIsNotUtf8FindsItsFiles)

@@ -4,7 +4,9 @@
 #include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
 #include "platform/report/run_progress.h"
+#include "print_dialog_driver.h"
 #include "report_fixture.h"
+#include "support/pdf_reading.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,14 +34,6 @@ using namespace kelvora::report;
 using namespace kelvora::report::test;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A title on every page and 30 rows of 600 twips: two A4 pages.
 std::unique_ptr<Report> twoPageReport()
@@ -78,12 +72,11 @@ TEST(ReportOutput, PdfOfATwoPageReportHasTwoPagesWithTheirText)
     r->writePdf(path);
     ASSERT_EQ(r->pageModel().pageCount(), 2);
 
-    const QString info = run("pdfinfo", {path});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << "A4 paper: " << info.toStdString();
+    EXPECT_EQ(kelvora::test::pdfPageCount(path), 2);
+    EXPECT_EQ(kelvora::test::pdfPaper(path), "A4");
 
-    const QString page1 = run("pdftotext", {"-f", "1", "-l", "1", "-layout", path, "-"});
-    const QString page2 = run("pdftotext", {"-f", "2", "-l", "2", "-layout", path, "-"});
+    const QString page1 = kelvora::test::pdfPageText(path, 1);
+    const QString page2 = kelvora::test::pdfPageText(path, 2);
     EXPECT_TRUE(page1.contains("成本分析總表")) << page1.toStdString();
     EXPECT_TRUE(page1.contains("PO1 ") && page1.contains("1,000")) << page1.toStdString();
     EXPECT_FALSE(page1.contains("PO30"));
@@ -168,18 +161,6 @@ TEST(ReportOutput, PreviewIsAnApplicationModalTopLevelMaximisedOnItsOwnersScreen
     EXPECT_TRUE(checked);
 }
 
-// A report of `pages` pages, one row of 9000 twips each.
-std::unique_ptr<Report> reportOfPages(int pages)
-{
-    auto r = std::make_unique<Report>("rptPages");
-    std::vector<std::vector<db::Value>> data;
-    for (int i = 1; i <= pages; ++i) data.push_back({"PO" + std::to_string(i)});
-    r->setRecordset(rows({"PO"}, data));
-    r->detail().setHeight(9000);
-    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
-    return r;
-}
-
 TEST(ReportOutput, PreviewPaintsOnlyThePagesInViewAndMovesAndZooms)
 {
     auto r = reportOfPages(40);
@@ -242,37 +223,15 @@ namespace {
 
 // Prints through the print dialog that `print` opens, onto a PDF printer
 // with the range and copies a user chose there; returns the PDF's pages.
-int printedPages(const std::function<void()>& print, int from, int to, int copies, bool collate = true)
+int printedPages(const std::function<void()>& print, int from, int to, int copies)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("printed.pdf");
-    bool asked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        asked = true;
-        QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [&](QPrinter* printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            if (from > 0) {
-                printer->setPrintRange(QPrinter::PageRange);
-                printer->setFromTo(from, to);
-            }
-            printer->setCopyCount(copies);
-            printer->setCollateCopies(collate);
-        });
-        dialog->accept();
-    });
-    timer->start();
-    print();
-    EXPECT_TRUE(asked);
-    const QString info = run("pdfinfo", {path});
-    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
-    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+    Choice choice;
+    if (from > 0) choice = {.range = QPrinter::PageRange, .from = from, .to = to};
+    choice.copies = copies;
+    printThroughDialog(print, choice, path);
+    return kelvora::test::pdfPageCount(path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/text_painter.h"
 #include "report_fixture.h"
+#include "support/pdf_reading.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -122,14 +123,6 @@ bool anyInk(const QImage& image, int x0, int y0, int x1, int y1)
     return false;
 }
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }  // namespace
 
 TEST(PaintedText, EveryTextStaysInsideItsBoxWithTheLinesItHolds)
@@ -189,7 +182,7 @@ TEST(PaintedText, PdfWordsLieInsideTheirBoxesAtAReadableWidth)
     // Kept in the build folder, to look at.
     const QString pdf = QString(KELVORA_BINARY_DIR) + "/painted_text.pdf";
     writePdf(r.pageModel(), pdf);
-    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = kelvora::test::toolOutput("pdftotext", {"-bbox", pdf, "-"});
     const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<QString> shown(cases.size());

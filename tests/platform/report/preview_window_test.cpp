@@ -5,7 +5,9 @@
 #include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
 #include "platform/ui/user_messages.h"
+#include "print_dialog_driver.h"
 #include "report_fixture.h"
+#include "support/pdf_reading.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,48 +35,13 @@ using namespace kelvora::report::test;
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path)
-{
-    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {path}));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-// "A3", "A4": the paper pdfinfo names for the first page.
-QString pdfPaper(const QString& path)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression("Page size:[^(\\n]*\\((\\w+)\\)").match(runTool("pdfinfo", {path}));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // The work-order numbers printed on page `page` (from 1), in their order.
 QStringList pdfPageWords(const QString& path, int page)
 {
-    const QString text = runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    const QString text = kelvora::test::pdfPageText(path, page);
     QStringList words;
     for (const QRegularExpressionMatch& m : QRegularExpression("PO\\d+").globalMatch(text)) words << m.captured();
     return words;
-}
-
-// A report of `pages` rows of 9000 twips, one to an A4 page ("PO1" on the
-// first), two to an A3 page.
-std::unique_ptr<Report> reportOfPages(int pages)
-{
-    auto r = std::make_unique<Report>("rptPages");
-    std::vector<std::vector<db::Value>> data;
-    for (int i = 1; i <= pages; ++i) data.push_back({"PO" + std::to_string(i)});
-    r->setRecordset(rows({"PO"}, data));
-    r->detail().setHeight(9000);
-    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
-    return r;
 }
 
 // The program's printer as it is at the start of a program run.
@@ -85,45 +52,6 @@ void freshPrinter()
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageOrder(QPrinter::FirstPageFirst);
-}
-
-// What the user chooses in the print dialog; applied once the dialog has
-// set the printer from its own widgets, with a PDF file as the printer.
-struct Choice {
-    QPrinter::PrintRange range = QPrinter::AllPages;
-    int from = 0, to = 0;
-    std::optional<QPageSize::PageSizeId> paper = std::nullopt;
-    bool reverse = false;
-};
-
-// Opens the print dialog through `print`, chooses there and accepts.
-// `seen`, when given, looks at the dialog as it opened.
-void printThroughDialog(const std::function<void()>& print, const Choice& choice, const QString& path,
-                        const std::function<void(QPrintDialog&)>& seen = {})
-{
-    bool asked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        asked = true;
-        if (seen) seen(*dialog);
-        QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [&](QPrinter* printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPrintRange(choice.range);
-            if (choice.range == QPrinter::PageRange) printer->setFromTo(choice.from, choice.to);
-            if (choice.paper) printer->setPageSize(QPageSize(*choice.paper));
-            printer->setPageOrder(choice.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-        });
-        dialog->accept();
-    });
-    timer->start();
-    print();
-    EXPECT_TRUE(asked);
 }
 
 class PreviewWindowTest : public ::testing::Test {
@@ -163,15 +91,21 @@ void chooseZoom(PreviewWindow& window, const QString& zoom)
     QCoreApplication::processEvents();
 }
 
+// The window shown at a size that holds more than one page at small zooms.
+void showAsTheUserSeesIt(PreviewWindow& window)
+{
+    window.resize(1200, 900);
+    window.show();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 TEST_F(PreviewWindowTest, ThePageBoxAndTheButtonsMoveOnePageAtEveryZoom)
 {
     auto r = reportOfPages(40);
     PreviewWindow window(r->run(), "rptPages", nullptr);
-    window.resize(1200, 900);
-    window.show();
-    QCoreApplication::processEvents();
+    showAsTheUserSeesIt(window);
     auto* box = window.findChild<QSpinBox*>();
     QScrollBar* scroll = window.pages().verticalScrollBar();
     for (const QString zoom : {"10%", "25%", "36%", "50%", "75%", "100%", "符合頁寬", "整頁"}) {
@@ -209,16 +143,14 @@ TEST_F(PreviewWindowTest, CurrentPagePrintsThePageTheBoxShows)
 {
     auto r = reportOfPages(40);
     PreviewWindow window(r->run(), "rptPages", nullptr);
-    window.resize(1200, 900);
-    window.show();
-    QCoreApplication::processEvents();
+    showAsTheUserSeesIt(window);
     chooseZoom(window, "36%");
     press(window, "下一頁");
     press(window, "下一頁");
     ASSERT_EQ(window.findChild<QSpinBox*>()->value(), 3);
     const QString path = dir.filePath("current.pdf");
     printThroughDialog([&] { window.printAction()->trigger(); }, {.range = QPrinter::CurrentPage}, path);
-    EXPECT_EQ(pdfPages(path), 1);
+    EXPECT_EQ(kelvora::test::pdfPageCount(path), 1);
     EXPECT_EQ(pdfPageWords(path, 1), QStringList{"PO3"});
 }
 
@@ -235,14 +167,14 @@ TEST_F(PreviewWindowTest, AnotherPaperChosenInThePreviewIsLaidOutAgainForIt)
     const QString a4 = dir.filePath("a4.pdf");
     printThroughDialog([&] { window.printAction()->trigger(); }, {}, a4);
     EXPECT_EQ(madeAgain, 0);
-    EXPECT_EQ(pdfPaper(a4), "A4");
-    EXPECT_EQ(pdfPages(a4), 6);
+    EXPECT_EQ(kelvora::test::pdfPaper(a4), "A4");
+    EXPECT_EQ(kelvora::test::pdfPageCount(a4), 6);
 
     const QString a3 = dir.filePath("a3.pdf");
     printThroughDialog([&] { window.printAction()->trigger(); }, {.paper = QPageSize::A3}, a3);
     EXPECT_EQ(madeAgain, 1);
-    EXPECT_EQ(pdfPaper(a3), "A3");
-    EXPECT_EQ(pdfPages(a3), 3);
+    EXPECT_EQ(kelvora::test::pdfPaper(a3), "A3");
+    EXPECT_EQ(kelvora::test::pdfPageCount(a3), 3);
     EXPECT_EQ(pdfPageWords(a3, 2), (QStringList{"PO3", "PO4"}));
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -279,7 +211,7 @@ TEST_F(PreviewWindowTest, ARangeWithoutPagesIsToldAndReversePrintsTheLastPageFir
 
         const QString reversed = dir.filePath(QString("reversed-%1.pdf").arg(road.road));
         printOnce({.reverse = true}, reversed);
-        ASSERT_EQ(pdfPages(reversed), 3);
+        ASSERT_EQ(kelvora::test::pdfPageCount(reversed), 3);
         EXPECT_EQ(pdfPageWords(reversed, 1), QStringList{"PO3"});
         EXPECT_EQ(pdfPageWords(reversed, 2), QStringList{"PO2"});
         EXPECT_EQ(pdfPageWords(reversed, 3), QStringList{"PO1"});
@@ -298,7 +230,7 @@ TEST_F(PreviewWindowTest, TheNextPrintDialogOffersThePrinterFileAndPaperChosenLa
     const QString path = dir.filePath("chosen.pdf");
     auto printed = reportOfPages(2);
     printThroughDialog([&] { EXPECT_TRUE(printed->print(nullptr)); }, {.paper = QPageSize::A3}, path);
-    EXPECT_EQ(pdfPaper(path), "A3");
+    EXPECT_EQ(kelvora::test::pdfPaper(path), "A3");
 
     auto previewed = reportOfPages(4);
     bool shown = false;
@@ -320,5 +252,5 @@ TEST_F(PreviewWindowTest, TheNextPrintDialogOffersThePrinterFileAndPaperChosenLa
     });
     previewed->showPreview(nullptr);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(pdfPaper(dir.filePath("again.pdf")), "A3");
+    EXPECT_EQ(kelvora::test::pdfPaper(dir.filePath("again.pdf")), "A3");
 }

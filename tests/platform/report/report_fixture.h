@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,18 @@ struct EventLog {
 inline constexpr TwipSize kTestPaper{8000, 10000};
 
 inline void noMargins(Report& r) { r.pageSettings().margins = {0, 0, 0, 0}; }
+
+// A report of `pages` rows of 9000 twips, one to an A4 page ("PO1" on the
+// first), two to an A3 page.
+inline std::unique_ptr<Report> reportOfPages(int pages)
+{
+    auto r = std::make_unique<Report>("rptPages");
+    std::vector<std::vector<db::Value>> data;
+    for (int i = 1; i <= pages; ++i) data.push_back({"PO" + std::to_string(i)});
+    r->setRecordset(rows({"PO"}, data));
+    r->detail().setHeight(9000);
+    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
+    return r;
+}
 
 }  // namespace kelvora::report::test
