@@ -1,7 +1,9 @@
 #include "platform/report/preview_window.h"
 
+#include "platform/failures/failure_texts.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
+#include "platform/ui/user_messages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -304,7 +306,16 @@ void PreviewWindow::showState()
 
 void PreviewWindow::printFromPreview()
 {
-    printWithDialog(model_, this, view_->currentPageIndex(), again_);
+    // Laid out again for another paper, the report reads its data anew,
+    // which may fail: the user is told, and the preview stays as it is.
+    QString failure;
+    try {
+        printWithDialog(model_, this, view_->currentPageIndex(), again_);
+        return;
+    } catch (...) {
+        failure = failures::currentFailureText();
+    }
+    ui::UserMessages::current().show(failure, ui::MessageIcon::Critical, QStringLiteral("印表錯誤"));
 }
 
 }  // namespace kelvora::report

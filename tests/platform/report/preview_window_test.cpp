@@ -254,3 +254,30 @@ TEST_F(PreviewWindowTest, TheNextPrintDialogOffersThePrinterFileAndPaperChosenLa
     EXPECT_TRUE(shown);
     EXPECT_EQ(kelvora::test::pdfPaper(dir.filePath("again.pdf")), "A3");
 }
+
+// A new layout for another paper that fails is told, and the preview stays
+// open on the pages it shows.
+TEST_F(PreviewWindowTest, ALayoutForAnotherPaperThatFailsIsToldAndThePreviewStays)
+{
+    auto previewed = reportOfPages(4);
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        printThroughDialog([&] { window->printAction()->trigger(); }, {.paper = QPageSize::A3},
+                           dir.filePath("failed.pdf"));
+        stayed = QApplication::activeModalWidget() == window;
+        window->close();
+    });
+    previewed->showPreview(nullptr, [] {
+        auto again = reportOfPages(4);
+        again->onInitialize = [] { throw std::runtime_error("the database is gone"); };
+        return again;
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(QFile::exists(dir.filePath("failed.pdf")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
+    EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+    EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("the database is gone")));
+}
