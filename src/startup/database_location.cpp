@@ -38,18 +38,6 @@ bool readDsn(const std::string& path, std::string& text, std::ostream& errors)
     return !text.empty();
 }
 
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-// [first, last) of `text` without the blanks and tabs around it.
-std::pair<std::size_t, std::size_t> trimmedSpan(const std::string& text, std::size_t first, std::size_t last)
-{
-    while (first < last && isBlankOrTab(text[first]))
-        ++first;
-    while (last > first && isBlankOrTab(text[last - 1]))
-        --last;
-    return {first, last};
-}
-
 // The user's cache folder, created when missing (a failure is ignored: the
 // folder is still the one chosen).
 std::string cacheFolder(const LocationInputs& inputs)
@@ -91,18 +79,15 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values, std::ost
     // Each value is taken without the blanks and tabs around it, as a DSN
     // file written by hand holds them ("SITE= C", "DBQ= /data/shop/...").
     const std::size_t site = upper.find("SITE=");
-    if (site != std::string::npos) {
-        const auto [first, last] = trimmedSpan(upper, site + 5, upper.size());
-        values.SiteCode = upper.substr(first, last > first ? 1 : 0);
-    }
+    if (site != std::string::npos)
+        values.SiteCode = values::trimBlanks(std::string_view(upper).substr(site + 5)).substr(0, 1);
     std::string folder;
     const std::size_t dbq = upper.find("DBQ=");
     if (dbq != std::string::npos) {
         const std::size_t file = upper.find("TOLM.MDB", dbq + 4);
         if (file == std::string::npos)
             return;  // no database file after DBQ=: the program folder
-        const auto [first, last] = trimmedSpan(original, dbq + 4, file);
-        folder = original.substr(first, last - first);
+        folder = values::trimBlanks(std::string_view(original).substr(dbq + 4, file - dbq - 4));
     }
     if (values.SiteCode == "C" && !folder.empty())
         values.DatabaseFolder = folder;
