@@ -11,6 +11,7 @@
 //
 // With PNG-PREFIX the preview is also grabbed at its first page, fitted to
 // the page width and at 400 %, as PREFIX-width.png and PREFIX-400.png.
+#include "../support/peak_memory.h"
 #include "platform/report/preview_window.h"
 #include "platform/ui/user_messages.h"
 #include "query/output_run.h"
@@ -20,7 +21,6 @@
 #include "support/fake_screen.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTimer>
@@ -35,16 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 using Screen = kelvora::test::FakeScreen;
-
-// "VmRSS" (held now) or "VmHWM" (the peak) of this process, in MB.
-double statusMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
-}
 
 }  // namespace
 
@@ -73,9 +63,10 @@ int main(int argc, char** argv)
     screen.s.pageBySalesperson = true;
     query::criteria().OutputMode = query::Output::Preview;
 
-    const double startMb = statusMegabytes("VmRSS");
+    const long startMb = kelvora::bench::residentMegabytes();
     const auto start = Clock::now();
-    double firstPage = 0, shownMb = 0, progressShown = -1, lastSeen = 0, longestWait = 0;
+    double firstPage = 0, progressShown = -1, lastSeen = 0, longestWait = 0;
+    long shownMb = 0;
     int pages = 0;
     QTimer poll;
     poll.setInterval(5);
@@ -89,7 +80,7 @@ int main(int argc, char** argv)
         auto* preview = qobject_cast<kelvora::report::PreviewWindow*>(QApplication::activeModalWidget());
         if (!preview || preview->pages().paintedPageCount() == 0) return;
         firstPage = std::chrono::duration<double>(Clock::now() - start).count();
-        shownMb = statusMegabytes("VmRSS");
+        shownMb = kelvora::bench::residentMegabytes();
         pages = preview->findChild<QSpinBox*>()->maximum();
         poll.stop();
         if (argc > 2) {
@@ -103,7 +94,7 @@ int main(int argc, char** argv)
     });
     poll.start();
     query::OutputRun().runSelectedReport(screen);
-    const double closedMb = statusMegabytes("VmRSS");
+    const long closedMb = kelvora::bench::residentMegabytes();
     if (!messages.messages.empty()) {
         std::fprintf(stderr, "run failed: %s\n%s\n", messages.messages.front().title.toUtf8().constData(),
                      messages.messages.front().text.toUtf8().constData());
@@ -116,9 +107,9 @@ int main(int argc, char** argv)
         std::printf("| button to progress window shown | %.1f s |\n", progressShown);
         std::printf("| longest wait between two refreshes of the progress window | %.2f s |\n", longestWait);
     }
-    std::printf("| memory before the run | %.0f MB |\n", startMb);
-    std::printf("| memory while the first page is shown | %.0f MB |\n", shownMb);
-    std::printf("| peak memory | %.0f MB |\n", statusMegabytes("VmHWM"));
-    std::printf("| memory after the preview closed | %.0f MB |\n", closedMb);
+    std::printf("| memory before the run | %ld MB |\n", startMb);
+    std::printf("| memory while the first page is shown | %ld MB |\n", shownMb);
+    std::printf("| peak memory | %ld MB |\n", kelvora::bench::peakMegabytes());
+    std::printf("| memory after the preview closed | %ld MB |\n", closedMb);
     return 0;
 }
