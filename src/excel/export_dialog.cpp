@@ -1,6 +1,7 @@
 #include "excel/export_dialog.h"
 
 #include "excel/table_choice.h"
+#include "excel/workbook_path.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/form_helpers.h"
 #include "platform/ui/twips.h"
@@ -198,8 +199,11 @@ void ExportDialog::browse()
     const QString filter = excelFileFilter(startup::shared().ExcelFileExt);
     std::optional<QString> chosen;
     try {
-        const QString proposed =
-            QString::fromStdString(values::trimBlanks(c_.txt存放Excel檔路徑->text().toStdString()));
+        // A relative path names a file in the proposed Excel folder, as the
+        // export takes it.
+        const std::string typed = values::trimBlanks(c_.txt存放Excel檔路徑->text().toStdString());
+        const QString proposed = QString::fromStdString(
+            typed.empty() ? typed : absoluteWorkbookPath(typed, startup::shared().ExcelFolder));
         chosen = chooser ? chooser(this, filter, proposed) : platformChooser(this, filter, proposed);
     } catch (...) {
         // A failing chooser changes nothing, like a cancelled one.

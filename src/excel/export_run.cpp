@@ -1,6 +1,7 @@
 #include "excel/export_run.h"
 
 #include "excel/excel_page_setup.h"
+#include "excel/workbook_path.h"
 #include "platform/failures/failure_texts.h"
 #include "platform/report/heap_use.h"
 #include "platform/sheet/sheet_error.h"
@@ -40,23 +41,6 @@ void refuseWindowsPath(const std::string& path)
     if (last == std::string::npos) return;
     throw sheet::SheetError(sheet::SheetError::Cause::NoFolder, path.substr(0, last + 1),
                             "\"" + path + "\" is a Windows path");
-}
-
-// The path as the user means it: a relative one from the folder the dialog
-// proposes the workbook in (not the program's working folder), with no
-// "." steps, so that the messages show where the workbook is.
-std::string absoluteWorkbookPath(const std::string& path, const std::string& excelFolder)
-{
-    namespace fs = std::filesystem;
-    const fs::path given(path);
-    if (given.is_absolute()) return path;
-    std::error_code ec;
-    const fs::path joined = fs::absolute(fs::path(excelFolder) / given, ec);
-    if (ec) return path;
-    fs::path cleaned;
-    for (const fs::path& step : joined)
-        if (step != "." && !step.empty()) cleaned /= step;
-    return cleaned.string();
 }
 
 // The selection, the sheet and the save of one export. Everything it

@@ -121,6 +121,10 @@ TEST_F(ExportDialogTest, TheFileChooserOpensInTheProposedFolderWithTheNameSelect
     dialog.controls().txt存放Excel檔路徑->setText(QStringLiteral("  /data/xls/a.xls "));
     dialog.browse();
     EXPECT_EQ(told, QStringLiteral("/data/xls/a.xls"));
+    // A relative one names a file of the proposed folder, as the export takes it.
+    dialog.controls().txt存放Excel檔路徑->setText(QStringLiteral("./sub/b.xlsx"));
+    dialog.browse();
+    EXPECT_EQ(told, folder.path() + QStringLiteral("/sub/b.xlsx"));
 }
 
 TEST_F(ExportDialogTest, AnEmptyPathIsRefused)
