@@ -47,14 +47,19 @@ StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& win
 {
     InitializeSystem(-1, context);
 
-    if (context.instance && context.instance->anotherInstanceRuns(instanceKey(shared())))
+    std::ostream& errors = context.errorStream ? *context.errorStream : std::cerr;
+    if (context.instance && context.instance->anotherInstanceRuns(instanceKey(shared()))) {
+        // The screen stays silent; whoever started this copy can tell why
+        // it ended at once.
+        errors << "kelvora: another copy already runs for " << shared().WorkstationId << " under the title "
+               << shared().ProgramTitle << "; this copy ends" << std::endl;
         return StartupOutcome::AnotherInstance;
+    }
 
     if (!containsLaunchToken(context.commandLine, context.installation.LaunchToken)) {
         // The box says only "引數錯誤", as for a bad launcher line; the
         // installer learns from standard error what the line or the
         // settings lack.
-        std::ostream& errors = context.errorStream ? *context.errorStream : std::cerr;
         for (const std::string* problem : {&context.lineRefusal, &context.installation.Problem}) {
             if (!problem->empty())
                 errors << *problem << std::endl;

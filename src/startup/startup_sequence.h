@@ -26,7 +26,7 @@ struct StartupContext {
 
 enum class StartupOutcome {
     MainWindowShown,   // the main window is open; run the event loop
-    AnotherInstance,   // another copy runs for this user: ended silently
+    AnotherInstance,   // another copy runs for this user: ended, no message
     MissingToken,      // "引數錯誤" was shown: end
 };
 
@@ -41,11 +41,12 @@ void InitializeSystem(int mode, const StartupContext& context);
 std::string instanceKey(const SharedValues& values);
 
 // InitializeSystem(-1), then: another copy holds instanceKey() ->
-// AnotherInstance, no message; the line was refused or lacks the token (or
-// the settings gave none) -> "引數錯誤" (title "錯誤"), MissingToken, after
-// the line's refusal and the settings' Problem, each when there is one,
-// have been written to the error stream, a line each; else the main window
-// from the installed factory is shown modeless and handed to `window`.
+// AnotherInstance, no message (one line on the error stream says so); the
+// line was refused or lacks the token (or the settings gave none) ->
+// "引數錯誤" (title "錯誤"), MissingToken, after the line's refusal and the
+// settings' Problem, each when there is one, have been written to the error
+// stream, a line each; else the main window from the installed factory is
+// shown modeless and handed to `window`.
 StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& window);
 
 }  // namespace kelvora::startup

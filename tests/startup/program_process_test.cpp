@@ -6,11 +6,13 @@
 // name is not UTF-8, a second copy with other folders.
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
+#include "platform/os/single_instance.h"
 #include "platform/os/user_info.h"
 #include "support/temp_database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,16 +20,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace db = kelvora::db;
 
 constexpr int WaitMs = 30000;  // generous: the machine may be busy
+
+// Puts a started program in a mount namespace of its own, where a folder of
+// the test stands in for the user's lock folder: a copy of the program that
+// runs for the same user meanwhile (the developer's own, another suite's)
+// is never met. Where the system makes no namespace for us the program
+// runs over the real folder.
+class ApartFromRunningCopies {
+public:
+    ApartFromRunningCopies(std::string standIn, std::string over)
+        : standIn_(std::move(standIn)), over_(std::move(over)),
+          uidMap_(std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1"),
+          gidMap_(std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1"),
+          root_(::geteuid() == 0)
+    {
+    }
+
+    // Runs in the started child, between fork and exec: system calls only.
+    void enter() const
+    {
+        if (over_.empty())
+            return;
+        if (root_) {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return;
+        } else {
+            // A user namespace that maps our own ids onto themselves.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return;
+            writeAll("/proc/self/setgroups", "deny");
+            writeAll("/proc/self/uid_map", uidMap_);
+            writeAll("/proc/self/gid_map", gidMap_);
+        }
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        ::mount(standIn_.c_str(), over_.c_str(), nullptr, MS_BIND, nullptr);
+    }
+
+private:
+    static void writeAll(const char* path, const std::string& text)
+    {
+        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+        ::close(fd);
+    }
+
+    std::string standIn_;
+    std::string over_;
+    std::string uidMap_;
+    std::string gidMap_;
+    bool root_;
+};
 
 class ProgramProcess : public ::testing::Test {
 protected:
@@ -72,8 +137,22 @@ protected:
         // Qt's own notes (the offscreen platform's) stay off standard error:
         // what is left there is the program's.
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
-        process.setProcessEnvironment(environment);
-        process.setProgram(program);
+        locks = std::make_unique<ApartFromRunningCopies>(root.filePath(QStringLiteral("locks")).toStdString(),
+                                                         kelvora::os::userLockFolder());
+        ASSERT_EQ(::mkdir(root.filePath(QStringLiteral("locks")).toLocal8Bit().constData(), 0700), 0);
+        prepare(process);
+    }
+
+    // Another program process as the fixture starts one: the environment,
+    // the program, apart from running copies.
+    void prepare(QProcess& started, bool apart = true)
+    {
+        started.setProcessEnvironment(environment);
+        started.setProgram(program);
+        if (apart)
+            started.setChildProcessModifier([this] { locks->enter(); });
+        else
+            started.setChildProcessModifier({});
     }
     void TearDown() override
     {
@@ -110,7 +189,7 @@ protected:
         db::Connection connection("Data Source=" + db::ConnectionString::quoteValue(databasePath));
         db::Recordset rows = connection.query(
             "select LPID from SYSUSER1 where ID = ? and FUNC = ?",
-            {kelvora::os::machineName() + "\\" + kelvora::os::logonUserName(), title});
+            {workstation(), title});
         return {rows.recordCount(), rows.recordCount() ? rows.number("LPID") : 0.0};
     }
 
@@ -191,6 +270,20 @@ protected:
         EXPECT_EQ(running.exitCode(), 0);
     }
 
+    // The copy ends at once, with status 0, no window and one line on
+    // standard error.
+    void expectEndsAtOnceAsASecondCopy(QProcess& second)
+    {
+        ASSERT_TRUE(second.waitForFinished(WaitMs)) << "the second copy keeps running";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.readAllStandardError().toStdString(),
+                  "kelvora: another copy already runs for " + workstation() + " under the title " + title
+                      + "; this copy ends\n");
+    }
+
+    static std::string workstation() { return kelvora::os::machineName() + "\\" + kelvora::os::logonUserName(); }
+
     // Starts the program as the launcher does: "-" and the line on standard input.
     void startWithLineOnStandardInput()
     {
@@ -214,6 +307,7 @@ protected:
     }
 
     QTemporaryDir root;
+    std::unique_ptr<ApartFromRunningCopies> locks;
     std::string title;
     QString program;
     QString settingsPath;
@@ -306,8 +400,7 @@ TEST_F(ProgramProcess, StandardInputBeyondItsBoundsIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QProcess launched;
-        launched.setProcessEnvironment(environment);
-        launched.setProgram(program);
+        prepare(launched);
         launched.setArguments({QStringLiteral("-")});
         if (c.file)
             launched.setStandardInputFile(QString::fromLatin1(c.file));
@@ -384,14 +477,11 @@ TEST_F(ProgramProcess, ASecondCopyWithOtherFoldersStopsSilently)
     other.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home2")));
     other.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp2")));
     QProcess second;
+    prepare(second);
     second.setProcessEnvironment(other);
-    second.setProgram(program);
     second.setArguments(arguments);
     second.start();
-    ASSERT_TRUE(second.waitForFinished(WaitMs)) << "the second copy keeps running";
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(second.readAllStandardError(), QByteArray());
+    expectEndsAtOnceAsASecondCopy(second);
 
     // The first copy is untouched: it still runs on its row.
     EXPECT_EQ(process.state(), QProcess::Running);
@@ -400,4 +490,169 @@ TEST_F(ProgramProcess, ASecondCopyWithOtherFoldersStopsSilently)
     ASSERT_TRUE(process.waitForFinished(WaitMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(ownRow().first, 0);
+}
+
+namespace {
+
+// What another local user may take to stand in the program's way: the
+// abstract socket name that an earlier one-copy check bound (in its three
+// states), and files, links and held locks of its own in every folder of
+// the program's environment that lets it write (its runtime folder, home
+// and temporary folder here, open to all), under the names of the lock.
+enum class Squat { FullQueue, Accepting, BoundOnly };
+
+class Squatter {
+public:
+    // Starts the squatter (user nobody) and waits until it holds its ground.
+    Squatter(Squat squat, const std::string& key, const std::vector<std::string>& openFolders)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::_exit(squatAndHold(squat, key, openFolders, ready[1]));
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ok_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~Squatter()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool holds() const { return ok_; }
+
+private:
+    static int squatAndHold(Squat squat, const std::string& key, const std::vector<std::string>& openFolders,
+                            int ready)
+    {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            return 2;
+        // The earlier check's name: a hash of its word and the key.
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData("kelvora\n");
+        hash.addData(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())));
+        const QByteArray name = "kelvora-instance/" + hash.result().toHex();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const int held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(held, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+            return 3;
+        if (squat != Squat::BoundOnly && ::listen(held, 0) != 0)
+            return 4;
+        if (squat == Squat::FullQueue) {
+            // One call waits in a queue of none: the next finds it full.
+            for (int i = 0; i < 2; ++i) {
+                const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                const int rc = ::connect(caller, reinterpret_cast<const sockaddr*>(&address), length);
+                if (i == 1 && (rc == 0 || errno != EAGAIN))
+                    return 5;
+            }
+        }
+        // Files of its own under the lock's names, held where it can; links
+        // to the user's real lock folder.
+        const std::string file = kelvora::os::lockFileName(key);
+        for (const std::string& folder : openFolders) {
+            for (const std::string& dir : {folder, folder + "/kelvora", folder + "/.local",
+                                           folder + "/.local/state", folder + "/.local/state/kelvora"})
+                ::mkdir(dir.c_str(), 0777);
+            for (const std::string& dir : {folder, folder + "/kelvora", folder + "/.local/state/kelvora"}) {
+                const int fd = ::open((dir + "/" + file).c_str(), O_RDWR | O_CREAT, 0666);
+                if (fd >= 0)
+                    ::flock(fd, LOCK_EX | LOCK_NB);
+            }
+            ::symlink(kelvora::os::userLockFolder().c_str(), (folder + "/locks").c_str());
+        }
+        // Near the real lock it may write nothing.
+        const std::string real = kelvora::os::userLockFolder();
+        if (::open((real + "/" + file).c_str(), O_RDWR | O_CREAT, 0666) >= 0
+            || ::mkdir((real + "/x").c_str(), 0777) == 0)
+            return 6;
+        const char byte = 1;
+        if (::write(ready, &byte, 1) != 1)
+            return 7;
+        for (;;) {
+            if (squat == Squat::Accepting) {
+                const int caller = ::accept(held, nullptr, nullptr);
+                if (caller >= 0)
+                    ::close(caller);
+            } else {
+                ::pause();
+            }
+        }
+    }
+
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+// Another local user cannot keep the program from opening, nor let a
+// second copy in beside the first, whatever it squats.
+TEST_F(ProgramProcess, AnotherUserCanNeitherKeepTheProgramClosedNorLetASecondCopyIn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a squatter under another user id";
+    writeSettings("KL;V2026");
+    // Folders of the program's environment that another user may write in.
+    std::vector<std::string> openFolders;
+    for (const char* folder : {"open-run", "open-home", "open-tmp"}) {
+        const std::string path = root.filePath(QString::fromLatin1(folder)).toStdString();
+        ASSERT_EQ(::mkdir(path.c_str(), 01777), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 01777), 0);
+        openFolders.push_back(path);
+    }
+    ASSERT_EQ(::chmod(root.path().toLocal8Bit().constData(), 0755), 0);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(openFolders[0]));
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(openFolders[1]));
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(openFolders[2]));
+    const QStringList arguments = QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' '));
+    const std::string key = workstation() + "\n" + title;
+
+    struct Case { const char* name; Squat squat; };
+    const Case cases[] = {{"a full queue", Squat::FullQueue},
+                          {"accepting", Squat::Accepting},
+                          {"bound, not listening", Squat::BoundOnly}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Squatter squatter(c.squat, key, openFolders);
+        ASSERT_TRUE(squatter.holds());
+        // The user's own lock folder, as the program finds it.
+        QProcess first;
+        prepare(first, false);
+        first.setArguments(arguments);
+        first.start();
+        ASSERT_TRUE(first.waitForStarted(WaitMs));
+        QElapsedTimer timer;
+        timer.start();
+        while (ownRow().first != 1 && timer.elapsed() < WaitMs && !first.waitForFinished(100)) {
+        }
+        ASSERT_EQ(ownRow().first, 1) << "the program did not open; stderr: "
+                                     << first.readAllStandardError().toStdString();
+
+        // The user's second copy, with a runtime folder and a home of its own.
+        QProcessEnvironment other = environment;
+        other.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        other.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        QProcess second;
+        prepare(second, false);
+        second.setProcessEnvironment(other);
+        second.setArguments(arguments);
+        second.start();
+        expectEndsAtOnceAsASecondCopy(second);
+
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(WaitMs));
+        EXPECT_EQ(ownRow().first, 0);
+    }
 }

@@ -57,8 +57,9 @@ protected:
     QTemporaryDir root;
     std::string home;
     kelvora::test::TempDatabase database;
-    // A name of this fixture's own: no copy running beside the test holds it.
-    kelvora::os::SingleInstance instance{QStringLiteral("kelvora-test") + root.path()};
+    // A lock folder of this fixture's own: no copy running beside the test holds it.
+    std::string locks() const { return root.path().toStdString() + "/locks"; }
+    kelvora::os::SingleInstance instance{locks()};
     kelvora::ui::ScopedRecordedMessages messages;
     StartupContext context;
     int built = 0;
@@ -121,7 +122,7 @@ TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)
 {
     // The first copy holds the workstation and the title, whatever folders
     // the second one is given.
-    kelvora::os::SingleInstance first(QStringLiteral("kelvora-test") + root.path());
+    kelvora::os::SingleInstance first(locks());
     ASSERT_FALSE(first.anotherInstanceRuns("PC01\\ann\nKelvora"));
 
     QDir().mkpath(QString::fromStdString(home + "/.cache"));
@@ -130,9 +131,12 @@ TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)
     old.write("left over");
     old.close();
 
+    std::ostringstream errors;
+    context.errorStream = &errors;
     std::unique_ptr<QWidget> window;
     EXPECT_EQ(Main(context, window), StartupOutcome::AnotherInstance);
     EXPECT_FALSE(window);
+    EXPECT_EQ(errors.str(), "kelvora: another copy already runs for PC01\\ann under the title Kelvora; this copy ends\n");
     EXPECT_EQ(built, 0);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(QFileInfo(tempFile()).size(), 0);
@@ -158,8 +162,7 @@ TEST_F(Startup, LineWithoutTheTokenIsRefused)
         old.close();
         context.commandLine = c.line;
         context.installation.LaunchToken = c.token;
-        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name)
-                                        + root.path());
+        kelvora::os::SingleInstance own(locks() + "-" + c.name);
         context.instance = &own;
         std::unique_ptr<QWidget> window;
         EXPECT_EQ(Main(context, window), StartupOutcome::MissingToken);
@@ -242,8 +245,7 @@ TEST_F(Startup, OnlyTheAdministratorStartsWithoutARightsRow)
         messages.messages.clear();
         context.commandLine =
             std::string(Token) + " -AD=boss -NAME=" + c.user + " -ID=E01 -XLS=.xlsx -DOC=.docx -PID=99";
-        kelvora::os::SingleInstance own(QStringLiteral("kelvora-test-") + QString::fromLatin1(c.name)
-                                        + root.path());
+        kelvora::os::SingleInstance own(locks() + "-" + c.name);
         context.instance = &own;
         std::unique_ptr<QWidget> window;
         EXPECT_EQ(Main(context, window), StartupOutcome::MainWindowShown);

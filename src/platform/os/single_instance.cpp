@@ -1,63 +1,87 @@
 #include "platform/os/single_instance.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QCryptographicHash>
-#include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvora::os {
 namespace {
 
-// The abstract address of a key: a leading NUL, then a fixed-length name
-// (the key itself may be any length and hold any byte).
-sockaddr_un addressOf(const QString& name, const std::string& key, socklen_t& length)
+// The home folder of the user's entry; empty when there is none.
+std::string homeOfUserEntry()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(name.toUtf8());
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())));
-    const QByteArray text = "kelvora-instance/" + hash.result().toHex();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, text.constData(), static_cast<std::size_t>(text.size()));
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(text.size()));
-    return address;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    std::vector<char> buffer(static_cast<std::size_t>(size));
+    passwd entry{};
+    passwd* result = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result
+        || !result->pw_dir || result->pw_dir[0] != '/')
+        return {};
+    return result->pw_dir;
 }
 
-// Whether the holder of `address` is a process of our own user.
-bool heldByUs(const sockaddr_un& address, socklen_t length)
+// The folder opened (never through a link), when it belongs to us alone:
+// a folder of our user id that no group or other user may enter. -1 else.
+int openOwnFolder(const std::string& folder)
 {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (probe < 0)
-        return false;
-    bool ours = false;
-    if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        ours = ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
-    } else {
-        // A holder whose queue is full is busy, not gone; one that takes
-        // no connections (a bare name) is nobody we know.
-        ours = errno == EAGAIN;
+    ::mkdir(folder.c_str(), 0700);  // an existing one is checked below
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
     }
-    ::close(probe);
-    return ours;
+    return fd;
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& name) : name_(name) {}
+std::string lockFileName(const std::string& key)
+{
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), QCryptographicHash::Sha256);
+    return "instance-" + hash.toHex().toStdString() + ".lock";
+}
+
+std::string userLockFolder()
+{
+    const std::string home = homeOfUserEntry();
+    if (home.empty())
+        return {};
+    std::string folder = home == "/" ? std::string() : home;
+    for (const char* part : {"/.local", "/state", "/kelvora"}) {
+        folder += part;
+        ::mkdir(folder.c_str(), 0700);
+    }
+    return folder;
+}
+
+SingleInstance::SingleInstance() : folder_(userLockFolder()) {}
+
+SingleInstance::SingleInstance(std::string folder) : folder_(std::move(folder)) {}
 
 SingleInstance::~SingleInstance()
 {
-    delete notifier_;
-    if (socket_ >= 0)
-        ::close(socket_);
+    // The name goes while the lock is still held: a copy that opened the
+    // file in between finds, once it holds the lock, that the name no
+    // longer leads to it, and starts again.
+    if (lockFd_ >= 0) {
+        ::unlinkat(folderFd_, fileName_.c_str(), 0);
+        ::close(lockFd_);
+    }
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 bool SingleInstance::anotherInstanceRuns(const std::string& key)
@@ -65,28 +89,35 @@ bool SingleInstance::anotherInstanceRuns(const std::string& key)
     if (decided_)
         return another_;
     decided_ = true;
-    socklen_t length = 0;
-    const sockaddr_un address = addressOf(name_, key, length);
-    const int held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (held < 0)
-        return another_;  // cannot tell: the program opens
-    if (::bind(held, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(held, 16) == 0) {
-        socket_ = held;
-        // A later copy asks who holds the key by connecting; each such call
-        // is taken and closed at once while the event loop runs.
-        if (QCoreApplication::instance()) {
-            notifier_ = new QSocketNotifier(socket_, QSocketNotifier::Read);
-            QObject::connect(notifier_, &QSocketNotifier::activated, [fd = socket_] {
-                int caller = -1;
-                while ((caller = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
-                    ::close(caller);
-            });
+    if (folder_.empty() || (folderFd_ = openOwnFolder(folder_)) < 0)
+        return another_;  // no folder of ours alone: cannot tell, the program opens
+    fileName_ = lockFileName(key);
+    // A few rounds: a copy that ends removes its file, maybe between our
+    // open and our lock.
+    for (int round = 0; round < 8; ++round) {
+        const int fd = ::openat(folderFd_, fileName_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return another_;
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+            ::close(fd);
+            return another_;
         }
-        return another_;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // EWOULDBLOCK: a copy of ours holds it. Any other cause (no
+            // locks on this file system) cannot tell.
+            another_ = errno == EWOULDBLOCK;
+            ::close(fd);
+            return another_;
+        }
+        struct stat named {};
+        if (::fstatat(folderFd_, fileName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            lockFd_ = fd;
+            return another_;
+        }
+        ::close(fd);
     }
-    const bool inUse = errno == EADDRINUSE;
-    ::close(held);
-    another_ = inUse && heldByUs(address, length);
     return another_;
 }
 

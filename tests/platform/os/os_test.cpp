@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -58,59 +60,141 @@ TEST(Launcher, FakeReplacesTheProcessCheckForItsLifetime)
 
 namespace {
 
-// A program name of this test run's own, so that no copy running beside it
-// (another test, another checkout's tests) holds the same key.
-QString ownName()
+// A lock folder of this test's own, so that no copy running beside it
+// (another test, the user's own program) holds the same key.
+class OwnLockFolder {
+public:
+    OwnLockFolder()
+        : path_(::testing::TempDir() + "/kelvora-locks-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        std::filesystem::remove_all(path_);
+    }
+    ~OwnLockFolder() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs `body` in a child switched to another user id (nobody's); true when
+// it ended with status 0.
+template <typename Body>
+bool asAnotherUser(Body body)
 {
-    return QStringLiteral("kelvora-test-%1-%2").arg(::getpid()).arg(
-        QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 TEST(SingleInstance, SecondHolderSeesTheFirstUntilItEnds)
 {
-    const QString name = ownName();
+    const OwnLockFolder folder;
     const std::string key = "PC01\\ann\nKelvora";
-    auto first = std::make_unique<SingleInstance>(name);
+    auto first = std::make_unique<SingleInstance>(folder.path());
     EXPECT_FALSE(first->anotherInstanceRuns(key));
     EXPECT_FALSE(first->anotherInstanceRuns(key));  // decided once
-    SingleInstance second(name);
+    SingleInstance second(folder.path());
     EXPECT_TRUE(second.anotherInstanceRuns(key));
-    SingleInstance otherWorkstation(name);
+    EXPECT_TRUE(second.anotherInstanceRuns(key));
+    SingleInstance otherWorkstation(folder.path());
     EXPECT_FALSE(otherWorkstation.anotherInstanceRuns("PC02\\ann\nKelvora"));
-    SingleInstance otherTitle(name);
+    SingleInstance otherTitle(folder.path());
     EXPECT_FALSE(otherTitle.anotherInstanceRuns("PC01\\ann\nOther"));
+    struct stat made {};
+    ASSERT_EQ(::stat(folder.path().c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
     first.reset();
-    SingleInstance third(name);
+    SingleInstance third(folder.path());
     EXPECT_FALSE(third.anotherInstanceRuns(key));
 }
 
 TEST(SingleInstance, KeyOfADeadCopyIsFree)
 {
-    const QString name = ownName();
+    const OwnLockFolder folder;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SingleInstance held(name);
+        SingleInstance held(folder.path());
         if (held.anotherInstanceRuns("k"))
             ::_exit(1);
-        ::kill(::getpid(), SIGKILL);  // dies holding the key
+        ::kill(::getpid(), SIGKILL);  // dies holding the key, its file left behind
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    SingleInstance next(name);
+    SingleInstance next(folder.path());
     EXPECT_FALSE(next.anotherInstanceRuns("k"));
+    SingleInstance second(folder.path());
+    EXPECT_TRUE(second.anotherInstanceRuns("k"));
 }
 
-// Another local user can take the name of our key (it is open to all), but
-// never keeps us from opening: only a holder of our own user id counts.
-TEST(SingleInstance, AHolderUnderAnotherUserIdDoesNotCount)
+// A folder that is not ours alone cannot tell: whatever it holds, the
+// program opens (and a second copy with it, since anybody could have put
+// a held lock there).
+TEST(SingleInstance, AFolderNotOursAloneNeverKeepsTheProgramFromOpening)
+{
+    const OwnLockFolder base;
+    std::filesystem::create_directories(base.path());
+    const std::string folder = base.path() + "/locks";
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"open to others", false, [&] { ::mkdir(folder.c_str(), 0777); ::chmod(folder.c_str(), 0777); }},
+        {"open to the group", false, [&] { ::mkdir(folder.c_str(), 0750); ::chmod(folder.c_str(), 0750); }},
+        {"a link to a folder of ours", false,
+         [&] {
+             std::filesystem::create_directory(base.path() + "/real");
+             ::chmod((base.path() + "/real").c_str(), 0700);
+             std::filesystem::create_directory_symlink(base.path() + "/real", folder);
+         }},
+        {"a file in its place", false, [&] { std::ofstream(folder) << "x"; }},
+        {"below a file", false, [&] { std::ofstream(folder) << "x"; }},
+        {"another user's", true,
+         [&] {
+             ::mkdir(folder.c_str(), 0700);
+             ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;  // needs root to hand a folder to another user
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(base.path() + "/real");
+        c.make();
+        const std::string used = std::string(c.name) == "below a file" ? folder + "/locks" : folder;
+        SingleInstance first(used);
+        EXPECT_FALSE(first.anotherInstanceRuns("k"));
+        SingleInstance second(used);
+        EXPECT_FALSE(second.anotherInstanceRuns("k"));
+    }
+}
+
+// Our folder is ours alone; what another user holds anywhere else (a lock
+// on a file of the same name in a folder open to all) never counts.
+TEST(SingleInstance, ALockOfAnotherUserElsewhereDoesNotCount)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a holder under another user id";
-    const QString name = ownName();
+    const OwnLockFolder base;
+    std::filesystem::create_directories(base.path());
+    const std::string open = base.path() + "/open";
+    ::mkdir(open.c_str(), 01777);
+    ::chmod(open.c_str(), 01777);
+    ::chmod(base.path().c_str(), 0755);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -119,7 +203,8 @@ TEST(SingleInstance, AHolderUnderAnotherUserIdDoesNotCount)
         ::close(ready[0]);
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
             ::_exit(2);
-        SingleInstance squatter(name);
+        // The squatter's own folder, 0700 and its own: its lock there is taken.
+        SingleInstance squatter(open + "/nobody");
         if (squatter.anotherInstanceRuns("k"))
             ::_exit(3);
         const char byte = 1;
@@ -132,13 +217,38 @@ TEST(SingleInstance, AHolderUnderAnotherUserIdDoesNotCount)
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder could not start";
     ::close(ready[0]);
-    SingleInstance ours(name);
+    // Its folder is not ours: it cannot tell.
+    SingleInstance inTheirs(open + "/nobody");
+    EXPECT_FALSE(inTheirs.anotherInstanceRuns("k"));
+    SingleInstance ours(base.path() + "/ours");
     EXPECT_FALSE(ours.anotherInstanceRuns("k"));
-    SingleInstance second(name);
-    EXPECT_FALSE(second.anotherInstanceRuns("k"));
+    // Another user cannot reach ours: it neither sees our copy nor takes
+    // our place.
+    EXPECT_TRUE(asAnotherUser([&] {
+        SingleInstance intruder(base.path() + "/ours");
+        return !intruder.anotherInstanceRuns("k");
+    }));
+    SingleInstance second(base.path() + "/ours");
+    EXPECT_TRUE(second.anotherInstanceRuns("k"));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+}
+
+TEST(SingleInstance, TheUsersFolderComesFromTheUserEntryNotTheEnvironment)
+{
+    const std::string found = userLockFolder();
+    ASSERT_FALSE(found.empty());
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    ::setenv("HOME", "/nonexistent-home", 1);
+    EXPECT_EQ(userLockFolder(), found);
+    ::setenv("HOME", saved.c_str(), 1);
+    EXPECT_TRUE(found.ends_with("/.local/state/kelvora"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(found.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
 }
 
 TEST(Clock, FixedClockAnswersUntilItGoes)
