@@ -38,6 +38,16 @@ bool readDsn(const std::string& path, std::string& text, std::ostream& errors)
     return !text.empty();
 }
 
+// The text without the spaces and tabs at its ends; a line end (CR, LF)
+// is never trimmed, so a value ends with its line.
+std::string trimBlanksInLine(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+}
+
 // The user's cache folder, created when missing (a failure is ignored: the
 // folder is still the one chosen).
 std::string cacheFolder(const LocationInputs& inputs)
@@ -76,18 +86,22 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values, std::ost
     const std::string upper = values::upperAscii(original);
     if (upper.front() == '\'')
         return;
-    // Each value is taken without the blanks and tabs around it, as a DSN
-    // file written by hand holds them ("SITE= C", "DBQ= /data/shop/...").
+    // Each value is taken without the blanks and tabs around it on its
+    // line, as a DSN file written by hand holds them ("SITE= C",
+    // "DBQ= /data/shop/..."); an empty value stays empty, whatever the next
+    // line holds.
     const std::size_t site = upper.find("SITE=");
     if (site != std::string::npos)
-        values.SiteCode = values::trimBlanks(std::string_view(upper).substr(site + 5)).substr(0, 1);
+        values.SiteCode = trimBlanksInLine(std::string_view(upper).substr(site + 5)).substr(0, 1);
+    if (values.SiteCode == "\r" || values.SiteCode == "\n")
+        values.SiteCode.clear();
     std::string folder;
     const std::size_t dbq = upper.find("DBQ=");
     if (dbq != std::string::npos) {
         const std::size_t file = upper.find("TOLM.MDB", dbq + 4);
         if (file == std::string::npos)
             return;  // no database file after DBQ=: the program folder
-        folder = values::trimBlanks(std::string_view(original).substr(dbq + 4, file - dbq - 4));
+        folder = trimBlanksInLine(std::string_view(original).substr(dbq + 4, file - dbq - 4));
     }
     if (values.SiteCode == "C" && !folder.empty())
         values.DatabaseFolder = folder;

@@ -89,6 +89,10 @@ TEST_F(Location, DatabaseFolderByTheStateOfTolmDsn)
         {"blanks inside the folder stay", QByteArray("SITE=C\nDBQ=/srv/a b /TOLM.MDB"), "/srv/a b /", "C"},
         {"only blanks after DBQ=", QByteArray("SITE=C\nDBQ= \t TOLM.MDB"), P, "C"},
         {"only blanks after SITE=", QByteArray("DBQ=/srv/db/TOLM.MDB\nSITE= \t"), P, ""},
+        // A value ends with its line: the next line's first letter is no site code.
+        {"empty SITE= before a line", QByteArray("SITE=\nCOMPUTER=PC01\nDBQ=/srv/db/TOLM.MDB"), P, ""},
+        {"blank SITE= before a CR LF line", QByteArray("SITE= \t\r\nCOMPUTER=PC01\r\nDBQ=/srv/db/TOLM.MDB"), P, ""},
+        {"empty DBQ= before a line", QByteArray("SITE=C\nDBQ=\n/srv/db/TOLM.MDB"), "\n/srv/db/", "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
