@@ -612,7 +612,9 @@ TEST_F(MainWindowTest, BoxesFilterTheirKeysAndRewriteOnLeaving)
 }
 
 // Text pasted through the clipboard ends as the same characters typed one
-// by one: the box's rules first, then its limit.
+// by one: the box's rules first, then its limit; over a selection, a paste
+// of which the rules keep nothing changes nothing. Ctrl+Z takes the paste
+// back in one step, whatever the rules made of it.
 TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
 {
     auto w = makeWindow();
@@ -626,36 +628,61 @@ TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
             QCoreApplication::sendEvent(box, &release);
         }
     };
-    struct Case { const char* box; QLineEdit* edit; QString before; QString pasted; QString expected; };
+    enum Where { AtTheEnd, OverAll };
+    struct Case { const char* box; QLineEdit* edit; QString before; Where where; QString pasted; QString expected; };
     const Case cases[] = {
-        {"日期", c.txt日期_起, {}, QStringLiteral("113/12/01"), QStringLiteral("1131201")},
-        {"日期", c.txt日期_起, {}, QStringLiteral("民國113年12月1日"), QStringLiteral("113121")},
-        {"日期", c.txt日期_起, {}, QStringLiteral("11312019"), QStringLiteral("1131201")},
-        {"日期", c.txt日期_起, QStringLiteral("113"), QStringLiteral("/12/01 "), QStringLiteral("1131201")},
-        {"年度", c.txt年度_起, {}, QStringLiteral("113年度"), QStringLiteral("113")},
-        {"年度", c.txt年度_起, {}, QStringLiteral("1 1 3 4"), QStringLiteral("113")},
-        {"單號", c.txt單號_起, {}, QStringLiteral("po-113-0001x"), QStringLiteral("PO-113-000")},
-        {"單號", c.txt單號_起, {}, QStringLiteral("ab\ncd"), QStringLiteral("ABCD")},
-        {"百分比", c.txt百分比[0], {}, QStringLiteral("ab-12.5cd34"), QStringLiteral("-12.534")},
-        {"百分比", c.txt百分比[0], {}, QStringLiteral("12.5%"), QStringLiteral("12.5")},
-        {"百分比", c.txt百分比[0], {}, QStringLiteral("１２"), QString()},  // full-width digits are none here
-        {"客戶", c.txt客戶代號, {}, QStringLiteral("長名稱客戶一二三四五六七"), QStringLiteral("長名稱客戶一二三四五")},
-        {"客戶", c.txt客戶代號, QStringLiteral("好印"), QStringLiteral("刷公司 ab\t中文字"), QStringLiteral("好印刷公司 ab中文")},
+        {"日期", c.txt日期_起, {}, AtTheEnd, QStringLiteral("113/12/01"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, {}, AtTheEnd, QStringLiteral("民國113年12月1日"), QStringLiteral("113121")},
+        {"日期", c.txt日期_起, {}, AtTheEnd, QStringLiteral("11312019"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, QStringLiteral("113"), AtTheEnd, QStringLiteral("/12/01 "), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, QStringLiteral("1131201"), OverAll, QStringLiteral("abc"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, QStringLiteral("1131201"), OverAll, QStringLiteral("a1b2"), QStringLiteral("12")},
+        {"年度", c.txt年度_起, {}, AtTheEnd, QStringLiteral("113年度"), QStringLiteral("113")},
+        {"年度", c.txt年度_起, {}, AtTheEnd, QStringLiteral("1 1 3 4"), QStringLiteral("113")},
+        {"年度", c.txt年度_起, QStringLiteral("113"), OverAll, QStringLiteral("年度"), QStringLiteral("113")},
+        {"年度", c.txt年度_起, QStringLiteral("113"), OverAll, QStringLiteral("x9"), QStringLiteral("9")},
+        {"單號", c.txt單號_起, {}, AtTheEnd, QStringLiteral("po-113-0001x"), QStringLiteral("PO-113-000")},
+        {"單號", c.txt單號_起, {}, AtTheEnd, QStringLiteral("ab\ncd"), QStringLiteral("ABCD")},
+        {"單號", c.txt單號_起, QStringLiteral("A01"), OverAll, QStringLiteral("\n"), QStringLiteral("A01")},
+        {"單號", c.txt單號_起, QStringLiteral("A01"), OverAll, QStringLiteral("po-9"), QStringLiteral("PO-9")},
+        {"百分比", c.txt百分比[0], {}, AtTheEnd, QStringLiteral("ab-12.5cd34"), QStringLiteral("-12.534")},
+        {"百分比", c.txt百分比[0], {}, AtTheEnd, QStringLiteral("12.5%"), QStringLiteral("12.5")},
+        {"百分比", c.txt百分比[0], {}, AtTheEnd, QStringLiteral("１２"), QString()},  // full-width digits are none here
+        {"百分比", c.txt百分比[0], QStringLiteral("12.5"), OverAll, QStringLiteral("%%"), QStringLiteral("12.5")},
+        {"百分比", c.txt百分比[0], QStringLiteral("12.5"), OverAll, QStringLiteral("x-3"), QStringLiteral("-3")},
+        {"客戶", c.txt客戶代號, {}, AtTheEnd, QStringLiteral("長名稱客戶一二三四五六七"), QStringLiteral("長名稱客戶一二三四五")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印"), AtTheEnd, QStringLiteral("刷公司 ab\t中文字"), QStringLiteral("好印刷公司 ab中文")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("\t"), QStringLiteral("好印刷")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("新\t客戶"), QStringLiteral("新客戶")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.box << " " << k.pasted.toStdString());
-        k.edit->setText(k.before);
-        k.edit->end(false);
+        auto startFrom = [&k] {
+            k.edit->setText(k.before);
+            if (k.where == OverAll)
+                k.edit->selectAll();
+            else
+                k.edit->end(false);
+        };
+        startFrom();
         typeCharacters(k.edit, k.pasted);
         const QString typed = k.edit->text();
+        const QString typedSelection = k.edit->selectedText();
 
-        k.edit->setText(k.before);
-        k.edit->end(false);
+        startFrom();
         QApplication::clipboard()->setText(k.pasted);
         QTest::keyClick(k.edit, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(k.edit->text().toStdString(), typed.toStdString());
         EXPECT_EQ(k.edit->text().toStdString(), k.expected.toStdString());
-        EXPECT_EQ(k.edit->cursorPosition(), k.expected.size());
+        EXPECT_EQ(k.edit->selectedText().toStdString(), typedSelection.toStdString());
+        if (typedSelection.isEmpty())
+            EXPECT_EQ(k.edit->cursorPosition(), k.expected.size());
+
+        // One step back: the text and the selection from before the paste.
+        QTest::keyClick(k.edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(k.edit->text().toStdString(), k.before.toStdString());
+        EXPECT_EQ(k.edit->selectedText().toStdString(),
+                  (k.where == OverAll ? k.before : QString()).toStdString());
     }
 }
 

@@ -43,6 +43,11 @@ int typedCode(const QKeyEvent* event)
 // set stays as it was set; only what the user adds is cut, so a program
 // text beyond the limit stays whole until the user replaces it, and the
 // replacement obeys the limit.
+//
+// An edit the rules change is replaced by what they keep as one step of the
+// box's undo history, as a paste is: Ctrl+Z gives back the text and the
+// selection from before it. An edit of which they keep nothing changes
+// nothing, as a typed key they drop.
 class EditRules : public QObject {
 public:
     explicit EditRules(QLineEdit* box) : QObject(box), box_(box), before_(box->text())
@@ -51,6 +56,14 @@ public:
         // holds the text from before the edit when the edit is checked.
         connect(box, &QLineEdit::textEdited, this, &EditRules::checkEdit);
         connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
+        box->installEventFilter(this);
+    }
+
+    // Whether one more typed character fits the typing limit, in place of
+    // the selection when there is one.
+    bool roomToType() const
+    {
+        return limit_ <= 0 || box_->text().size() - box_->selectedText().size() < limit_;
     }
 
     // The rules of `box`, made on first use.
@@ -70,8 +83,10 @@ public:
 private:
     void checkEdit()
     {
+        if (correcting_)
+            return;
         const QString now = box_->text();
-        const QString& was = before_;
+        const QString was = before_;  // a copy: the correction changes before_
         qsizetype prefix = 0;
         qsizetype suffix = 0;
         editSpan(was, now, box_->cursorPosition(), prefix, suffix);
@@ -87,11 +102,58 @@ private:
                 inserted.truncate(room);
             }
         }
-        const QString result = now.left(prefix) + inserted + now.right(suffix);
-        if (result == now)
+        if (now.left(prefix) + inserted + now.right(suffix) == now)
             return;
-        box_->setText(result);
-        box_->setCursorPosition(static_cast<int>(prefix + inserted.size()));
+        correcting_ = true;
+        keepOnly(was, prefix, was.size() - prefix - suffix, inserted);
+        correcting_ = false;
+        before_ = box_->text();
+    }
+
+    // Puts `kept` in place of the `length` characters of `was` from `at`,
+    // once the edit is undone. An edit that undoes together with earlier
+    // ones (characters committed by an input method after typed ones) is
+    // replaced without its history.
+    void keepOnly(const QString& was, qsizetype at, qsizetype length, const QString& kept)
+    {
+        const QString result = was.left(at) + kept + was.mid(at + length);
+        box_->undo();
+        if (box_->text() != was) {
+            box_->setText(result);
+            box_->setCursorPosition(static_cast<int>(at + kept.size()));
+            return;
+        }
+        if (kept.isEmpty())
+            return;  // the text, the selection and the cursor stay as they were
+        if (length == 0) {
+            box_->setCursorPosition(static_cast<int>(at));
+            closeUndoStep();
+        } else {
+            box_->setSelection(static_cast<int>(at), static_cast<int>(length));
+        }
+        box_->insert(kept);
+        closeUndoStep();
+    }
+
+    // Ends the box's current undo step, as the box itself does around a
+    // paste: a move of the cursor does, so it goes away and back.
+    void closeUndoStep()
+    {
+        const int at = box_->cursorPosition();
+        const int away = at > 0 ? at - 1 : at + 1;
+        if (away > box_->text().size())
+            return;  // no text: no step to end
+        box_->setCursorPosition(away);
+        box_->setCursorPosition(at);
+    }
+
+    // A typed key beyond the typing limit is dropped before it edits.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::KeyPress
+            && typedCode(static_cast<QKeyEvent*>(event)) >= 0 && !roomToType())
+            return true;
+        return false;
     }
 
     // The edit that turned `was` into `now`: it kept `prefix` characters at
@@ -131,6 +193,7 @@ private:
     QString before_;
     std::vector<std::function<QString(const QString&)>> rules_;
     int limit_ = 0;
+    bool correcting_ = false;
 };
 
 // Rewrites every character typed into `box` through `mapKey` (0 drops the
@@ -157,7 +220,8 @@ protected:
             if (result == 0)
                 return true;  // the key is dropped: nothing, not even a selection, changes
             if (result != code) {
-                box_->insert(QString(QChar(static_cast<char16_t>(result))));
+                if (EditRules::of(box_).roomToType())
+                    box_->insert(QString(QChar(static_cast<char16_t>(result))));
                 return true;
             }
         }

@@ -194,10 +194,15 @@ TEST(TypingLimit, LimitsWhatTheUserEntersNotWhatTheProgramSets)
     box.setText(QStringLiteral("12345678"));
     box.setSelection(2, 3);
     QTest::keyClicks(&box, "9");
-    EXPECT_EQ(box.text(), QStringLiteral("12678"));  // no room: the selection goes, as QLineEdit's own limit does it
-    box.setSelection(1, 3);
-    QTest::keyClicks(&box, "a99");
-    EXPECT_EQ(box.text(), QStringLiteral("1998"));  // "267" gone: room for three again
+    EXPECT_EQ(box.text(), QStringLiteral("12345678"));  // no room: nothing changes, as for a refused key
+    EXPECT_EQ(box.selectedText(), QStringLiteral("345"));
+    QApplication::clipboard()->setText(QStringLiteral("9"));
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("12345678"));  // pasted as typed
+    EXPECT_EQ(box.selectedText(), QStringLiteral("345"));
+    box.setSelection(1, 5);
+    QTest::keyClicks(&box, "a999");
+    EXPECT_EQ(box.text(), QStringLiteral("19978"));  // "23456" gone: room for two
 
     // Refused characters never count against the limit, whatever was
     // installed first.
