@@ -6,13 +6,19 @@ function(kelvora_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# kelvora_test(NAME [QT | FRAMED_SCREEN] SOURCES ... DEPS ...): one GoogleTest
-# executable, its cases registered with CTest. QT gives it a main() that builds
-# a QApplication first (offscreen platform) for tests that make widgets, fonts
-# or painters; FRAMED_SCREEN the same on one 1600 x 1200 screen whose windows
-# get frames, for tests of where windows stand and how large they are.
+# kelvora_test(NAME [WINDOW_MANAGER] [QT | FRAMED_SCREEN] SOURCES ... DEPS ...):
+# one GoogleTest executable, its cases registered with CTest. QT gives it a
+# main() that builds a QApplication first (offscreen platform) for tests that
+# make widgets, fonts or painters; FRAMED_SCREEN the same on one 1600 x 1200
+# screen whose windows get frames, for tests of where windows stand and how
+# large they are. WINDOW_MANAGER (with QT) registers the cases a second time,
+# named "window_manager:<case>" and labelled window_manager, to run on a real
+# X display under a window manager: the xcb platform on the display that
+# scripts/test starts (Xvfb with openbox) and names in
+# KELVORA_WINDOW_MANAGER_DISPLAY, one case at a time (they share its focus);
+# they skip, saying so, where no such display runs.
 function(kelvora_test name)
-  cmake_parse_arguments(A "QT;FRAMED_SCREEN" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "QT;FRAMED_SCREEN;WINDOW_MANAGER" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   if(A_FRAMED_SCREEN)
@@ -30,4 +36,13 @@ function(kelvora_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST)
+  if(A_WINDOW_MANAGER)
+    gtest_discover_tests(${name}
+      TEST_PREFIX "window_manager:"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+                 LABELS window_manager
+                 RESOURCE_LOCK window_manager_display
+      DISCOVERY_TIMEOUT 120
+      DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()

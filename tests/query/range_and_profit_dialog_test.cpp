@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kelvora::query {
@@ -52,6 +53,20 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+}
+
+// Shows `window` and waits until it is active and `box` has the focus, as
+// long as a window manager may take for it.
+::testing::AssertionResult showWithFocusIn(QWidget& window, QWidget* box)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return ::testing::AssertionFailure() << "the window never became active";
+    box->setFocus();
+    if (!QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }))
+        return ::testing::AssertionFailure() << "the focus never came to the box";
+    return ::testing::AssertionSuccess();
 }
 
 class DialogTest : public ::testing::Test {
@@ -240,17 +255,11 @@ TEST_F(DialogTest, EnterMovesOnAndConfirmsInTheUpperBox)
     criteria().CustomerFilter = "A1";
     criteria().SalespersonFilter = "B2";
     WorkOrderRangeDialog d;
-    d.show();
-    d.activateWindow();
-    settle();
     QLineEdit* lower = d.controls().txt單號_起;
     QLineEdit* upper = d.controls().txt單號_末;
-    lower->setFocus();
-    settle();
-    ASSERT_EQ(QApplication::focusWidget(), lower);
+    ASSERT_TRUE(showWithFocusIn(d, lower));
     key(lower, Qt::Key_Return);
-    settle();
-    EXPECT_EQ(QApplication::focusWidget(), upper);
+    EXPECT_TRUE(QTest::qWaitFor([upper] { return QApplication::focusWidget() == upper; }));
     EXPECT_TRUE(d.isVisible());
     upper->setText(QStringLiteral(" b9 "));
     key(upper, Qt::Key_Return);
@@ -269,11 +278,7 @@ TEST_F(DialogTest, EnterInTheUpperBoxSendsNoTabOnToTheCaller)
     auto* first = new QLineEdit(&caller);
     auto* second = new QLineEdit(&caller);
     second->move(0, 40);
-    caller.show();
-    caller.activateWindow();
-    first->setFocus();
-    settle();
-    ASSERT_EQ(QApplication::focusWidget(), first);
+    ASSERT_TRUE(showWithFocusIn(caller, first));
 
     WorkOrderRangeDialog d(&caller);
     key(d.controls().txt單號_末, Qt::Key_Return);
