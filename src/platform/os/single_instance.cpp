@@ -1,33 +1,18 @@
 #include "platform/os/single_instance.h"
 
+#include "platform/os/user_info.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kelvora::os {
 namespace {
-
-// The home folder of the user's entry; empty when there is none.
-std::string homeOfUserEntry()
-{
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    if (size <= 0)
-        size = 16384;
-    std::vector<char> buffer(static_cast<std::size_t>(size));
-    passwd entry{};
-    passwd* result = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result
-        || !result->pw_dir || result->pw_dir[0] != '/')
-        return {};
-    return result->pw_dir;
-}
 
 // The folder opened (never through a link), when it belongs to us alone:
 // a folder of our user id that no group or other user may enter. -1 else.
@@ -56,7 +41,7 @@ std::string lockFileName(const std::string& key)
 
 std::string userLockFolder()
 {
-    const std::string home = homeOfUserEntry();
+    const std::string home = userEntryHome();
     if (home.empty())
         return {};
     std::string folder = home == "/" ? std::string() : home;

@@ -8,20 +8,37 @@
 #include <vector>
 
 namespace kelvora::os {
+namespace {
 
-std::string logonUserName()
+// One field of the password database's entry for the effective user id;
+// empty when there is no entry.
+template <typename Field>
+std::string ownEntryField(Field field)
 {
-    const uid_t uid = ::geteuid();
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     if (size <= 0)
         size = 16384;
     std::vector<char> buffer(static_cast<std::size_t>(size));
     passwd entry{};
     passwd* result = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &result) == 0 && result
-        && result->pw_name && *result->pw_name)
-        return result->pw_name;
-    return environmentValue("USER");
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result)
+        return {};
+    const char* value = field(*result);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string logonUserName()
+{
+    const std::string name = ownEntryField([](const passwd& entry) { return entry.pw_name; });
+    return !name.empty() ? name : environmentValue("USER");
+}
+
+std::string userEntryHome()
+{
+    const std::string home = ownEntryField([](const passwd& entry) { return entry.pw_dir; });
+    return home.starts_with('/') ? home : std::string();
 }
 
 std::string machineName()
