@@ -38,14 +38,16 @@ bool readDsn(const std::string& path, std::string& text, std::ostream& errors)
     return !text.empty();
 }
 
-// The text without the spaces and tabs at its ends; a line end (CR, LF)
-// is never trimmed, so a value ends with its line.
-std::string trimBlanksInLine(std::string_view text)
+// The value that starts at `from` and ends at `end` or at its line's end,
+// whichever comes first, without the spaces and tabs around it.
+std::string lineValue(std::string_view text, std::size_t from, std::size_t end = std::string_view::npos)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
+    std::string_view value = text.substr(from, end == std::string_view::npos ? end : end - from);
+    value = value.substr(0, value.find_first_of("\r\n"));
+    const std::size_t first = value.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+    return std::string(value.substr(first, value.find_last_not_of(" \t") + 1 - first));
 }
 
 // The user's cache folder, created when missing (a failure is ignored: the
@@ -92,16 +94,14 @@ void LocateDatabase(const LocationInputs& inputs, SharedValues& values, std::ost
     // line holds.
     const std::size_t site = upper.find("SITE=");
     if (site != std::string::npos)
-        values.SiteCode = trimBlanksInLine(std::string_view(upper).substr(site + 5)).substr(0, 1);
-    if (values.SiteCode == "\r" || values.SiteCode == "\n")
-        values.SiteCode.clear();
+        values.SiteCode = lineValue(upper, site + 5).substr(0, 1);
     std::string folder;
     const std::size_t dbq = upper.find("DBQ=");
     if (dbq != std::string::npos) {
         const std::size_t file = upper.find("TOLM.MDB", dbq + 4);
         if (file == std::string::npos)
             return;  // no database file after DBQ=: the program folder
-        folder = trimBlanksInLine(std::string_view(original).substr(dbq + 4, file - dbq - 4));
+        folder = lineValue(original, dbq + 4, file);
     }
     if (values.SiteCode == "C" && !folder.empty())
         values.DatabaseFolder = folder;

@@ -92,7 +92,7 @@ TEST_F(Location, DatabaseFolderByTheStateOfTolmDsn)
         // A value ends with its line: the next line's first letter is no site code.
         {"empty SITE= before a line", QByteArray("SITE=\nCOMPUTER=PC01\nDBQ=/srv/db/TOLM.MDB"), P, ""},
         {"blank SITE= before a CR LF line", QByteArray("SITE= \t\r\nCOMPUTER=PC01\r\nDBQ=/srv/db/TOLM.MDB"), P, ""},
-        {"empty DBQ= before a line", QByteArray("SITE=C\nDBQ=\n/srv/db/TOLM.MDB"), "\n/srv/db/", "C"},
+        {"empty DBQ= before a line", QByteArray("SITE=C\nDBQ=\n/srv/db/TOLM.MDB"), P, "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
