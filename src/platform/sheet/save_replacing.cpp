@@ -98,10 +98,6 @@ void Workbook::saveReplacing(const std::string& path) const
         const std::string failure =
             writeXlsx(handlePath(file.get(), scratch.path() + "/" + kScratchWorkbookName), scratch.path());
         if (!failure.empty()) throw writeFailure(folder, errno, path, failure);
-        struct stat written {};
-        if (::fstat(file.get(), &written) != 0 || !S_ISREG(written.st_mode))
-            throw SheetError(Cause::WriteFailed, path,
-                             "the workbook written for \"" + path + "\" is not in its scratch folder");
         try {
             correctMergeCounts(file.get());
         } catch (const std::system_error& e) {
