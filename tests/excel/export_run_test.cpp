@@ -21,6 +21,8 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <fstream>
 #include <vector>
 
 namespace kelvora::excel {
@@ -232,29 +234,76 @@ TEST_F(ExportRun, TheExportsOwnFailuresAreToldByTheirCauseAndKeepTheOldWorkbook)
     EXPECT_EQ(pointers, std::vector<Qt::CursorShape>{Qt::ArrowCursor}) << "the hourglass over the saved message";
 }
 
-TEST_F(ExportRun, AFullDiskIsToldAsSuchAndKeepsTheOldWorkbook)
+// The descriptors of this process that lead into the folder.
+std::vector<std::string> descriptorsInto(const std::string& folder)
 {
-    // A file system of two pages: the old workbook takes one, the new one
-    // does not fit in the other.
+    std::vector<std::string> held;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = fs::read_symlink(e.path(), ec).string();
+        if (!ec && target.rfind(folder + "/", 0) == 0) held.push_back(target);
+    }
+    return held;
+}
+
+unsigned long long freeBytes(const std::string& folder)
+{
+    struct statvfs info {};
+    EXPECT_EQ(::statvfs(folder.c_str(), &info), 0);
+    return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize;
+}
+
+TEST_F(ExportRun, AFullDiskIsToldAsSuchKeepsTheOldWorkbookAndGivesItsSpaceBack)
+{
+    // A small file system that a filler fills but for a few pages: the old
+    // workbook fits, the new one does not.
     const std::string small = folder + "/small disk";
     fs::create_directories(small);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=8k") != 0)
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "this machine lets no test mount a small file system";
     struct Unmount {
         std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+        bool done = false;
+        ~Unmount()
+        {
+            if (!done) ::umount2(at.c_str(), MNT_DETACH);
+        }
     } unmount{small};
 
-    for (int i = 1; i <= 40; ++i) addOrder("W" + std::to_string(1000 + i), "C1", i, 1000, 750);
+    for (int i = 1; i <= 400; ++i) addOrder("W" + std::to_string(1000 + i), "C1", i, 1000, 750);
     state.ExcelFilePath = small + "/成本分析一覽表-1131214.xlsx";
     writeOldWorkbook();
-    EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QStringLiteral("磁碟已滿，無法寫入Excel檔，請清出磁碟空間後再試一次！\n") +
-                                             QString::fromStdString(state.ExcelFilePath));
-    EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
-    EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+    const std::string filler = small + "/filler";
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), block.size()) && out.flush()) {}
+    }
+    fs::resize_file(filler, fs::file_size(filler) - 3 * 4096);
+    const unsigned long long before = freeBytes(small);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        messages.messages.clear();
+        EXPECT_EQ(ExportTable5(state), ExportOutcome::Failed);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, QStringLiteral("磁碟已滿，無法寫入Excel檔，請清出磁碟空間後再試一次！\n") +
+                                                 QString::fromStdString(state.ExcelFilePath));
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("表五轉Excel錯誤"));
+        EXPECT_EQ(readFile(state.ExcelFilePath), "old workbook");
+        EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 2);
+        EXPECT_EQ(descriptorsInto(small), std::vector<std::string>{}) << "nothing held open on the disk";
+        EXPECT_EQ(freeBytes(small), before) << "the space comes back at once";
+    }
+
+    // The user frees space and tries again.
+    fs::remove(filler);
+    messages.messages.clear();
+    EXPECT_EQ(ExportTable5(state), ExportOutcome::Written);
+    EXPECT_NE(readFile(state.ExcelFilePath), "old workbook");
     EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
+    unmount.done = ::umount2(small.c_str(), 0) == 0;
+    EXPECT_TRUE(unmount.done) << "the disk is unmounted without waiting for the program to end";
 }
 
 TEST_F(ExportRun, APathItsFolderCannotTakeIsRefusedBeforeAnyRowIsRead)

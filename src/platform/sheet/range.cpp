@@ -19,6 +19,16 @@ void checkText(std::string_view text) {
                              " characters is longer than a cell holds (" + std::to_string(kMaxTextLength) + ")");
 }
 
+// U+FFFE and U+FFFF, the characters XML forbids that the workbook library
+// lets through (it writes the control characters in its own escape form):
+// a saved part holding one is not XML, so each is written as U+FFFD.
+std::string withXmlCharacters(std::string_view text) {
+    std::string result(text);
+    for (std::size_t at = result.find("\xEF\xBF"); at != std::string::npos; at = result.find("\xEF\xBF", at + 1))
+        if (at + 2 < result.size() && (result[at + 2] == '\xBE' || result[at + 2] == '\xBF')) result[at + 2] = '\xBD';
+    return result;
+}
+
 }  // namespace
 
 // ---- values ----
@@ -39,7 +49,7 @@ void Range::setText(std::string_view text, bool quotePrefix) {
         clearContents();
         return;
     }
-    sheet_->writeValue(area_, CellValue::ofText(std::string(text), quotePrefix));
+    sheet_->writeValue(area_, CellValue::ofText(withXmlCharacters(text), quotePrefix));
 }
 
 void Range::clearContents() { sheet_->writeValue(area_, CellValue{}); }

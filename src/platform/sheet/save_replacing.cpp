@@ -3,11 +3,13 @@
 //
 // The workbook library writes the new file, and all its scratch data, in a
 // private folder the save makes beside the target (so on the target's
-// disk); the save then opens the finished file there, gives it the old
-// file's permission bits and owner, forces it to the disk and renames it
-// over the target in one step, and forces the folder's new entry to the
-// disk. Every step after the checks works through open folders and files,
-// never through a name another user could give to something else.
+// disk), in the folder the checks' walk of the path opened; the save then
+// gives the finished file the old file's permission bits and owner, forces
+// it to the disk and renames it over the target in one step, and forces the
+// folder's new entry to the disk. Every step after the checks works through
+// open folders and files, never through a name another user could give to
+// something else. Whatever way the save ends, nothing of it stays open or
+// on the disk but the new workbook.
 #include "platform/sheet/workbook.h"
 
 #include "platform/sheet/save_target.h"
@@ -50,7 +52,9 @@ SheetError writeFailure(int folderFd, int err, const std::string& path, const st
 
 // Gives the new file the old one's permission bits, without set-user-id,
 // set-group-id and sticky bits, and, where allowed, its owner and group.
-void keepModeAndOwner(int fd, const struct stat& old, const std::string& path)
+// A file system that keeps no modes (or offers no way to set them) gives
+// every file the same: there is nothing to keep.
+void keepModeAndOwner(int fd, const struct stat& old, const std::string& path, bool keepsModes)
 {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
@@ -61,6 +65,7 @@ void keepModeAndOwner(int fd, const struct stat& old, const std::string& path)
     }
     if (::fchmod(fd, old.st_mode & 0777) != 0) {
         const int err = errno;
+        if (!keepsModes || err == ENOSYS || err == EOPNOTSUPP) return;
         throw SheetError(Cause::WriteFailed, path,
                          "cannot give the new workbook the old file's permissions: " + systemError(err));
     }
@@ -73,40 +78,38 @@ void checkReplaceable(const std::string& path) { (void)checkedSaveTarget(path); 
 void Workbook::saveReplacing(const std::string& path) const
 {
     const SaveTarget target = checkedSaveTarget(path);
-    FileDescriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        throw SheetError(Cause::FolderNotWritable, target.folder,
-                         "cannot open the folder \"" + target.folder + "\": " + systemError(errno));
+    const int folder = target.folderFd.get();
     struct stat old {};
-    const bool replacing = ::fstatat(folder.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISREG(old.st_mode);
+    const bool replacing =
+        ::fstatat(folder, target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
 
-    ScratchFolder scratch(folder.get(), target.folder);
-    removeLeftoverScratch(folder.get(), scratch.madeAt());
-
-    errno = 0;
-    const std::string failure = writeXlsx(scratch.path() + "/" + kScratchWorkbookName, scratch.path());
-    if (!failure.empty()) throw writeFailure(folder.get(), errno, path, failure);
+    ScratchFolder scratch(folder, target.folder);
+    removeLeftoverScratch(folder, scratch.madeAt());
 
     {
-        FileDescriptor file(::openat(scratch.fd(), kScratchWorkbookName, O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        struct stat written {};
-        if (file.get() < 0 || ::fstat(file.get(), &written) != 0 || !S_ISREG(written.st_mode) ||
-            written.st_uid != ::geteuid())
-            throw SheetError(Cause::WriteFailed, path,
-                             "the workbook written for \"" + path + "\" is not in its scratch folder");
+        // The new file is made here and the library writes it through the
+        // process's handle of it, never by a name that could lead elsewhere.
+        FileDescriptor file(scratch.createFile(kScratchWorkbookName));
+        if (!file.isOpen()) {
+            const int err = errno;
+            throw writeFailure(folder, err, path, "cannot make the new file: " + systemError(err));
+        }
+        errno = 0;
+        const std::string failure =
+            writeXlsx(handlePath(file.get(), scratch.path() + "/" + kScratchWorkbookName), scratch.path());
+        if (!failure.empty()) throw writeFailure(folder, errno, path, failure);
         try {
             correctMergeCounts(file.get());
         } catch (const std::system_error& e) {
-            throw writeFailure(folder.get(), e.code().value(), path, e.what());
+            throw writeFailure(folder, e.code().value(), path, e.what());
         }
-        if (replacing) keepModeAndOwner(file.get(), old, path);
+        if (replacing) keepModeAndOwner(file.get(), old, path, scratch.keepsModes());
         if (::fsync(file.get()) != 0) {
             const int err = errno;
-            throw writeFailure(folder.get(), err, path, "it could not be forced to the disk: " + systemError(err));
+            throw writeFailure(folder, err, path, "it could not be forced to the disk: " + systemError(err));
         }
     }
-    if (::renameat(scratch.fd(), kScratchWorkbookName, folder.get(), target.name.c_str()) != 0) {
+    if (::renameat(scratch.fd(), kScratchWorkbookName, folder, target.name.c_str()) != 0) {
         const int err = errno;
         throw SheetError(Cause::WriteFailed, path,
                          "could not put the workbook in place at \"" + path + "\": " + systemError(err));
@@ -114,7 +117,7 @@ void Workbook::saveReplacing(const std::string& path) const
     // The new entry on the disk too, so that a power cut leaves the old
     // workbook or the new one. It is in place either way: a folder that
     // cannot be forced to the disk is no failure of the save.
-    (void)::fsync(folder.get());
+    (void)::fsync(folder);
 }
 
 }  // namespace kelvora::sheet

@@ -1,13 +1,17 @@
 #include "platform/sheet/save_target.h"
 
+#include "platform/sheet/scratch_folder.h"
 #include "platform/sheet/sheet_error.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kelvora::sheet {
 
@@ -19,120 +23,217 @@ using Cause = SheetError::Cause;
 
 std::string systemError(int err) { return std::strerror(err); }
 
-std::string folderOf(const std::string& path)
-{
-    const fs::path folder = fs::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
-std::string nameOf(const std::string& path) { return fs::path(path).filename().string(); }
-
 bool isTrustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
-// The longest name and path the folder takes, asked of the folder itself (a
-// file server's limits may be below the system's): a name the folder
-// refuses would fail only once the whole export had run.
-void checkNameLengths(const std::string& path)
+// At most this many links are followed in one path, as the system does.
+constexpr int kMaxLinks = 40;
+
+std::string joined(const std::string& folder, const std::string& name)
 {
-    const std::string folder = folderOf(path);
-    errno = 0;
-    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (nameMax < 0 && errno != 0) {
-        const int err = errno;
-        if (err == ENAMETOOLONG)
-            throw SheetError(Cause::PathTooLong, path, "the path \"" + path + "\" is longer than the system takes");
-        if (err == ENOENT || err == ENOTDIR)
-            throw SheetError(Cause::NoFolder, folder, "the folder \"" + folder + "\" does not exist");
-        nameMax = NAME_MAX;   // a folder that cannot be searched is refused below
-    }
-    const std::string name = nameOf(path);
-    if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax))
-        throw SheetError(Cause::NameTooLong, path,
-                         "the name \"" + name + "\" has " + std::to_string(name.size()) + " bytes; its folder takes " +
-                             std::to_string(nameMax));
-    errno = 0;
-    long pathMax = ::pathconf(folder.c_str(), _PC_PATH_MAX);
-    if (pathMax <= 0) pathMax = PATH_MAX;
-    std::error_code ec;
-    const std::string absolute = fs::absolute(path, ec).string();
-    // The system's limit counts the terminating null.
-    if ((ec ? path : absolute).size() + 1 > static_cast<std::size_t>(pathMax))
-        throw SheetError(Cause::PathTooLong, path,
-                         "the path \"" + path + "\" is longer than the " + std::to_string(pathMax) +
-                             " bytes the system takes");
+    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// Whether only the user (or root) could have put this link where it is:
-// its owner is one of them, and so is its folder's, which no one else may
-// write or which is sticky (where only a link's owner, the folder's owner
-// and root may replace a link).
-bool linkIsTheUsers(const struct stat& link, const std::string& folder)
+std::string parentOf(const std::string& folder)
 {
-    if (!isTrustedOwner(link.st_uid)) return false;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !isTrustedOwner(info.st_uid)) return false;
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return (info.st_mode & S_ISVTX) != 0;
+    const std::size_t slash = folder.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : folder.substr(0, slash);
 }
 
-SheetError leadsNowhere(const std::string& path, const std::string& missing)
+std::deque<std::string> componentsOf(const std::string& path)
 {
-    return SheetError(Cause::NotAFile, path,
-                      "\"" + path + "\" is a symbolic link to \"" + missing +
-                          "\", which does not exist: not a file that can be replaced");
+    std::deque<std::string> names;
+    for (const fs::path& step : fs::path(path).relative_path())
+        if (!step.empty() && step != ".") names.push_back(step.string());
+    return names;
 }
 
-// The file the path finally names: the user's own links followed, each
-// relative one from the folder it lies in; the first link of anyone else
-// is where the new file goes, in place of that link.
-std::string resolvedTarget(const std::string& path)
+std::string linkText(int folderFd, const std::string& name)
 {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) throw leadsNowhere(path, current);
-            return current;   // a new file, or a folder that the checks refuse
-        }
-        if (!S_ISLNK(info.st_mode)) return current;
-        const std::string folder = folderOf(current);
-        if (!linkIsTheUsers(info, folder)) {
-            struct stat pointed {};
-            if (::stat(current.c_str(), &pointed) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-                std::error_code ec;
-                throw leadsNowhere(path, fs::read_symlink(current, ec).string());
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlinkat(folderFd, name.c_str(), buffer.data(), buffer.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) return {};
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// A folder of the walk, opened to be read where the user may, so that a
+// share mounted on demand is mounted; only to be passed through otherwise.
+int openFolder(int parentFd, const std::string& name)
+{
+    int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
+class PathWalk {
+public:
+    explicit PathWalk(const std::string& path) : path_(path) {}
+
+    SaveTarget run()
+    {
+        std::deque<std::string> names = componentsOf(path_);
+        restartAtRoot();
+        if (names.empty()) throw notAFile();
+        while (true) {
+            const std::string name = names.front();
+            names.pop_front();
+            if (name == "..") {
+                open(FileDescriptor(openFolder(folder_.get(), "..")), parentOf(folderPath_), name);
+                if (names.empty()) throw notAFile();
+                continue;
             }
-            return current;
+            if (names.empty()) {
+                checkNameLength(name);
+                struct stat info {};
+                if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (followedLastLink_ && (errno == ENOENT || errno == ENOTDIR)) throw leadsNowhere(lastLinkTarget_);
+                    return SaveTarget{folderPath_, name, std::move(folder_)};   // a new file
+                }
+                if (!S_ISLNK(info.st_mode)) return SaveTarget{folderPath_, name, std::move(folder_)};
+                const std::string target = linkText(folder_.get(), name);
+                if (!isTheUsersLink(info)) {
+                    // Replaced by the new file, unless it leads nowhere.
+                    struct stat pointed {};
+                    if (::fstatat(folder_.get(), name.c_str(), &pointed, 0) != 0 && (errno == ENOENT || errno == ENOTDIR))
+                        throw leadsNowhere(target);
+                    return SaveTarget{folderPath_, name, std::move(folder_)};
+                }
+                follow(target, names, true);
+                continue;
+            }
+            FileDescriptor next(openFolder(folder_.get(), name));
+            if (next.isOpen()) {
+                open(std::move(next), joined(folderPath_, name), name);
+                continue;
+            }
+            const int err = errno;
+            struct stat info {};
+            if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+                if (!isTheUsersLink(info))
+                    throw SheetError(Cause::LinkInPath, joined(folderPath_, name),
+                                     "\"" + joined(folderPath_, name) + "\" in the path \"" + path_ +
+                                         "\" is a symbolic link someone else could have made");
+                follow(linkText(folder_.get(), name), names, false);
+                continue;
+            }
+            throw folderFailure(err, joined(folderPath_, name));
         }
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(current, ec);
-        if (ec) return current;
-        current = next.is_absolute() ? next.string() : (fs::path(folder) / next).string();
     }
-    throw SheetError(Cause::NotAFile, path,
-                     "\"" + path + "\" is a loop of symbolic links, not a file that can be replaced");
-}
+
+private:
+    void restartAtRoot()
+    {
+        folder_ = FileDescriptor(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folderPath_ = "/";
+        if (!folder_.isOpen()) throw folderFailure(errno, "/");
+    }
+
+    void open(FileDescriptor next, const std::string& nextPath, const std::string& name)
+    {
+        if (!next.isOpen()) throw folderFailure(errno, joined(folderPath_, name));
+        folder_ = std::move(next);
+        folderPath_ = nextPath;
+    }
+
+    // Goes on at what the link names, from the folder it lies in.
+    void follow(const std::string& target, std::deque<std::string>& names, bool isLast)
+    {
+        if (++links_ > kMaxLinks)
+            throw SheetError(Cause::NotAFile, path_,
+                             "\"" + path_ + "\" is a loop of symbolic links, not a file that can be replaced");
+        if (target.empty()) throw leadsNowhere(target);
+        std::deque<std::string> steps = componentsOf(target);
+        if (isLast && steps.empty()) throw notAFile();
+        if (target.front() == '/') restartAtRoot();
+        names.insert(names.begin(), steps.begin(), steps.end());
+        followedLastLink_ = isLast;
+        lastLinkTarget_ = target;
+    }
+
+    // Whether only the user (or root) could have put this link where it
+    // is: its owner is one of them, and so is its folder's, which no one
+    // else may write or which is sticky (where only a link's owner, the
+    // folder's owner and root may replace a link). Where the file system
+    // keeps no modes, the owner is all there is to tell.
+    bool isTheUsersLink(const struct stat& link)
+    {
+        if (!isTrustedOwner(link.st_uid)) return false;
+        struct stat folder {};
+        if (::fstat(folder_.get(), &folder) != 0) return false;
+        if (isTrustedOwner(folder.st_uid) &&
+            ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0))
+            return true;
+        return !keepsUnixModes(folder_.get(), folderPath_);
+    }
+
+    void checkNameLength(const std::string& name) const
+    {
+        errno = 0;
+        long nameMax = ::fpathconf(folder_.get(), _PC_NAME_MAX);
+        if (nameMax <= 0) nameMax = NAME_MAX;
+        if (name.size() > static_cast<std::size_t>(nameMax))
+            throw SheetError(Cause::NameTooLong, path_,
+                             "the name \"" + name + "\" has " + std::to_string(name.size()) +
+                                 " bytes; its folder takes " + std::to_string(nameMax));
+    }
+
+    SheetError folderFailure(int err, const std::string& folder) const
+    {
+        if (followedLastLink_ && (err == ENOENT || err == ENOTDIR)) return leadsNowhere(lastLinkTarget_);
+        if (err == ENOENT || err == ENOTDIR)
+            return SheetError(Cause::NoFolder, folder, "the folder \"" + folder + "\" does not exist");
+        if (err == ENAMETOOLONG)
+            return SheetError(Cause::PathTooLong, path_, "the path \"" + path_ + "\" is longer than the system takes");
+        if (err == ELOOP)
+            return SheetError(Cause::NotAFile, path_,
+                              "\"" + path_ + "\" is a loop of symbolic links, not a file that can be replaced");
+        return SheetError(Cause::FolderNotWritable, folder,
+                          "cannot open the folder \"" + folder + "\": " + systemError(err));
+    }
+
+    SheetError leadsNowhere(const std::string& missing) const
+    {
+        return SheetError(Cause::NotAFile, path_,
+                          "\"" + path_ + "\" is a symbolic link to \"" + missing +
+                              "\", which does not exist: not a file that can be replaced");
+    }
+
+    SheetError notAFile() const
+    {
+        return SheetError(Cause::NotAFile, path_, "\"" + path_ + "\" is not a file that can be replaced");
+    }
+
+    const std::string path_;
+    FileDescriptor folder_;
+    std::string folderPath_;
+    int links_ = 0;
+    bool followedLastLink_ = false;
+    std::string lastLinkTarget_;
+};
 
 }  // namespace
 
 SaveTarget checkedSaveTarget(const std::string& path)
 {
     if (path.empty()) throw SheetError("no path was given for the workbook");
-    checkNameLengths(path);
-    const std::string target = resolvedTarget(path);
-    SaveTarget result{folderOf(target), nameOf(target)};
-    if (result.name.empty() || result.name == "." || result.name == "..")
-        throw SheetError(Cause::NotAFile, path, "\"" + path + "\" is not a file that can be replaced");
+    std::error_code ec;
+    const std::string absolute = fs::path(path).is_absolute() ? path : fs::absolute(path, ec).string();
+    // The system's limit counts the terminating null.
+    if (absolute.size() + 1 > PATH_MAX)
+        throw SheetError(Cause::PathTooLong, path,
+                         "the path \"" + path + "\" is longer than the " + std::to_string(PATH_MAX) +
+                             " bytes the system takes");
+    SaveTarget result = PathWalk(absolute).run();
+    const int folderFd = result.folderFd.get();
 
     struct stat folder {};
-    if (::stat(result.folder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (::fstat(folderFd, &folder) != 0 || !S_ISDIR(folder.st_mode))
         throw SheetError(Cause::NoFolder, result.folder, "the folder \"" + result.folder + "\" does not exist");
-    if (::access(result.folder.c_str(), W_OK | X_OK) != 0)
+    if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0)
         throw SheetError(Cause::FolderNotWritable, result.folder,
                          "the folder \"" + result.folder + "\" cannot be written: " + systemError(errno));
 
     struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0) return result;   // a new file
+    if (::fstatat(folderFd, result.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return result;   // a new file
     // In a sticky folder only an entry's owner, the folder's owner and root
     // may replace the entry.
     const uid_t me = ::geteuid();
@@ -142,7 +243,7 @@ SaveTarget checkedSaveTarget(const std::string& path)
     if (S_ISLNK(old.st_mode)) return result;   // someone else's link, replaced
     if (!S_ISREG(old.st_mode))
         throw SheetError(Cause::NotAFile, path, "\"" + path + "\" is not a file that can be replaced");
-    if (::access(target.c_str(), W_OK) != 0)
+    if (::faccessat(folderFd, result.name.c_str(), W_OK, 0) != 0)
         throw SheetError(Cause::FileReadOnly, path,
                          "the file \"" + path + "\" cannot be replaced: " + systemError(errno));
     // Root may write anything; a file marked read-only is still kept.

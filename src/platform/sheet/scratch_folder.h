@@ -6,8 +6,11 @@
 // The folder is made with mode 0700 and held open and locked (flock) for
 // the whole save; every later step reaches it through that open folder,
 // never by its name, so another user who renames it or puts a link in its
-// place changes nothing of the save. A leftover is one of the program's
-// own that no running save holds.
+// place changes nothing of the save. Where the file system keeps no Unix
+// modes (FAT, exFAT, NTFS, a Windows share: the mount fixes them), no mode
+// can protect it: it is taken as made, provided it is empty. A leftover is
+// one of the program's own, by its name and owner, that no running save
+// holds.
 #include <string>
 #include <sys/stat.h>
 
@@ -18,7 +21,10 @@ public:
     // Makes the folder in the folder open on folderFd (folderPath names
     // that folder in messages). Throws SheetError when it cannot.
     ScratchFolder(int folderFd, const std::string& folderPath);
-    ~ScratchFolder();   // removes what the save left in it, and the folder
+    // Closes whatever the process still holds open inside the folder (the
+    // workbook library's scratch files after a failure included), removes
+    // what the save left in it, and the folder.
+    ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -28,6 +34,13 @@ public:
     const std::string& path() const { return path_; }
     // When the folder was made, by the clock of the disk it is on.
     const struct timespec& madeAt() const { return madeAt_; }
+    // Whether its file system keeps the modes given to it.
+    bool keepsModes() const { return keepsModes_; }
+
+    // Creates a new file of this name in it, for reading and writing,
+    // never through a link or over an existing entry, with the mode any
+    // new file gets under the umask; -1 with errno set when it cannot.
+    int createFile(const char* name) const;
 
 private:
     int folderFd_;
@@ -37,7 +50,17 @@ private:
     struct timespec madeAt_ {};
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    bool keepsModes_ = true;
 };
+
+// Whether the file system of the folder open on folderPath keeps the Unix
+// modes given to a folder, tried on a scratch folder made there and
+// removed at once; where none can be made there, it is taken to keep them.
+bool keepsUnixModes(int folderFd, const std::string& folderPath);
+
+// A path that names the file open on fd through the process's own handle
+// of it, when the system offers one; byName otherwise.
+std::string handlePath(int fd, const std::string& byName);
 
 // The name the workbook library writes the new workbook under inside the
 // scratch folder.

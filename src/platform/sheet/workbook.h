@@ -57,7 +57,8 @@ private:
 };
 
 // Throws SheetError unless a workbook can be put at the path: its name and
-// length are within what its folder takes, the folder exists and can be
+// length are within what its folder takes, every folder of it exists and
+// is reached through no link but the user's own, the last one can be
 // written, and what is already there is a writable regular file (a
 // read-only or otherwise locked file is not replaced) or another user's
 // link, which is replaced; a link that leads nowhere is refused.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -47,6 +48,33 @@ QString withDetailLines(const QStringList& lines, qsizetype details)
     return shown.join(QLatin1Char('\n'));
 }
 
+const QChar BreakChance(0x200B);   // zero width space
+
+// The text with a chance to break after every character of each token of
+// a detail line that is wider than `width` in `metrics` (a path, a long
+// name): word wrapping then wraps it at any character instead of letting
+// it run past the box.
+QString wrappableText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QStringList tokens = lines[i].split(QLatin1Char(' '));
+        for (QString& token : tokens) {
+            if (metrics.horizontalAdvance(token) <= width)
+                continue;
+            QString broken;
+            for (qsizetype at = 0; at < token.size(); ++at) {
+                broken += token.at(at);
+                if (!token.at(at).isHighSurrogate() && at + 1 < token.size())
+                    broken += BreakChance;
+            }
+            token = broken;
+        }
+        lines[i] = tokens.join(QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A message box that fits the screen it shows on: once Qt has sized it for
 // its text, detail lines are left out from the end until it is no taller
 // and no wider than the screen, and it is moved onto the screen.
@@ -56,7 +84,7 @@ public:
         : QMessageBox(icon, title, QString(), buttons, parent), lines_(text.split(QLatin1Char('\n')))
     {
         setTextFormat(Qt::PlainText);  // a name or the database's text is never markup
-        setText(text);
+        setLines(text);
     }
 
 protected:
@@ -74,7 +102,7 @@ protected:
         qsizetype details = lines_.size() - 1;
         while (details > 0 && (height() + frameHeight > area.height() || width() + frameWidth > area.width())) {
             details /= 2;
-            setText(withDetailLines(lines_, details));
+            setLines(withDetailLines(lines_, details));
         }
         QRect outer(pos(), QSize(width() + frameWidth, height() + frameHeight));
         if (!area.contains(outer)) {
@@ -84,6 +112,15 @@ protected:
     }
 
 private:
+    // The text, with its long tokens wrappable within the width the box
+    // gives its text at most (half the screen, up to 500 pixels).
+    void setLines(const QString& text)
+    {
+        const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int width = on ? std::min(on->availableGeometry().width() / 2, 500) : 500;
+        setText(wrappableText(text, fontMetrics(), width));
+    }
+
     QStringList lines_;
 };
 

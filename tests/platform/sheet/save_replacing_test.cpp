@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <poll.h>
@@ -250,6 +251,64 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
     }
 }
 
+// A folder of the path turned into a link: in a share the group may write
+// and that is not sticky, the other user renames the user's folder and
+// puts a link in its place, to the user's private folder; or moves a link
+// of the user's own there. Either refuses the save and leaves the private
+// file as it was. The user's own link in a folder only the user may write
+// is followed.
+TEST_F(SaveReplacing, ALinkInTheFolderPartOfThePathIsFollowedOnlyUnderTheLinkRule)
+{
+    const fs::path victim = privateFile();
+    const fs::path share = sharedFolder("share", 0777);
+    const std::string name = victim.filename().string();
+    struct Case {
+        const char* what;
+        std::function<int()> byOther;   // run by the other user's process
+    };
+    const fs::path project = share / "proj";
+    const Case cases[] = {
+        {"another user's link",
+         [&] {
+             return ::rename(project.c_str(), (share / "proj-old").c_str()) == 0 &&
+                            ::symlink(victim.parent_path().c_str(), project.c_str()) == 0
+                        ? 0
+                        : 1;
+         }},
+        {"the user's own link moved into place",
+         [&] {
+             return ::rename(project.c_str(), (share / "proj-old").c_str()) == 0 &&
+                            ::rename((share / "mine").c_str(), project.c_str()) == 0
+                        ? 0
+                        : 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "another user's link" && !canSwitchUsers()) continue;
+        fs::create_directories(project);
+        ASSERT_EQ(::symlink(victim.parent_path().c_str(), (share / "mine").c_str()), 0);
+        ASSERT_EQ(asOtherUser(c.byOther), 0) << c.what;
+        try {
+            book.saveReplacing((project / name).string());
+            ADD_FAILURE() << c.what << ": saved through the link";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.cause(), SheetError::Cause::LinkInPath) << c.what;
+            EXPECT_EQ(e.detail(), project.string()) << c.what;
+        }
+        expectUntouched(victim);
+        std::error_code ec;
+        for (const char* entry : {"proj", "proj-old", "mine"}) fs::remove_all(share / entry, ec);
+        EXPECT_EQ(entries(share), std::set<std::string>{}) << c.what;
+    }
+
+    // The user's own link, in a folder only the user may write, is followed.
+    const fs::path real = sharedFolder("real", 0755);
+    const fs::path mine = sharedFolder("mine", 0755);
+    ASSERT_EQ(::symlink("../real", (mine / "excel").c_str()), 0);
+    book.saveReplacing((mine / "excel" / "book.xlsx").string());
+    EXPECT_TRUE(isZip(real / "book.xlsx"));
+}
+
 // The other user watches the shared folder; the moment the save's private
 // folder appears there, it tries to put a link to the user's private file
 // inside it and to swap the folder itself for a link to the user's private
@@ -446,16 +505,17 @@ TEST_F(SaveReplacing, TheSweepRemovesTheLeftoversOfCrashedSavesAndNothingElse)
     file(".kelvora-save-k3x9q0ab.tmp", true);     // an earlier version's scratch file, from before this run
     folder(".kelvora-save-Ab3dE9", 0700, true);   // a crashed save's private folder
     folder(".kelvora-save-Zz0000", 0700, false);
+    // One of a disk that keeps no modes, where every folder reads 0755.
+    folder(".kelvora-save-Open01", 0755, true);
 
     // Not leftovers: what a running save holds, what may be one that has
-    // not locked yet, other names, links, folders not made private.
+    // not locked yet, other names, links.
     std::set<std::string> kept = {
         file(".kelvora-save-zz11yy22.tmp", false),
         file(".kelvora-save-short.tmp", true),
         file("notes.tmp", true),
         folder(".kelvora-save-Live01", 0700, true),
         file(".kelvora-save-live0001.tmp", true),
-        folder(".kelvora-save-Open01", 0755, true),
         ".kelvora-save-New001",
         ".kelvora-save-link0001.tmp",
         ".kelvora-save-Link01",
@@ -495,7 +555,6 @@ TEST_F(SaveReplacing, TheSweepRemovesTheLeftoversOfCrashedSavesAndNothingElse)
     expected.insert("book.xlsx");
     EXPECT_EQ(entries(shared), expected);
     EXPECT_EQ(entries(shared / ".kelvora-save-Live01"), std::set<std::string>{"workbook.xlsx"});
-    EXPECT_EQ(entries(shared / ".kelvora-save-Open01"), std::set<std::string>{"workbook.xlsx"});
     expectUntouched(victim);
 }
 

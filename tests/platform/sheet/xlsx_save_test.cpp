@@ -192,6 +192,37 @@ TEST_F(XlsxSaveTest, ASavedWorkbookReadsBackWithItsCellsMergesSizesAndPage) {
     EXPECT_NE(styles.find("<b/><sz val=\"20\"/>"), std::string::npos);
 }
 
+// A text holding characters XML forbids (U+FFFE, U+FFFF, control
+// characters) still gives a workbook every part of which an XML parser
+// reads whole, and the spreadsheet reader finds U+FFFD in their place.
+TEST_F(XlsxSaveTest, EveryPartOfASavedWorkbookIsXmlWhateverItsTexts) {
+    Workbook book;
+    Worksheet& s = book.activeSheet();
+    s.range("A1").setValue(std::string_view("'月曆\xEF\xBF\xBF\xEF\xBF\xBE\x01\x1F\t 加急"));
+    s.range("A2").setValue(std::string_view("'\xEF\xBF\xBD\xEF\xBF\xBC正常"));
+    EXPECT_EQ(s.range("A1").value().text, "月曆\xEF\xBF\xBD\xEF\xBF\xBD\x01\x1F\t 加急");
+    EXPECT_EQ(s.range("A2").value().text, "\xEF\xBF\xBD\xEF\xBF\xBC正常");
+    const fs::path file = dir / "texts.xlsx";
+    book.save(file.string());
+    const std::string script =
+        "import sys, zipfile, xml.dom.minidom, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "for n in z.namelist():\n"
+        "    if n.endswith('.xml') or n.endswith('.rels'): xml.dom.minidom.parseString(z.read(n))\n"
+        "print(repr(openpyxl.load_workbook(sys.argv[1]).active['A1'].value))\n";
+    const std::string command = "/usr/bin/python3 -c " + quoted(script) + " " + quoted(file.string()) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    // The control characters in the library's escape form, which this
+    // reader leaves as it stands.
+    EXPECT_EQ(out, "'月曆\ufffd\ufffd_x0001__x001F_\\t 加急'\n");
+}
+
 TEST_F(XlsxSaveTest, ANumberFormatIsPartOfTheCellsStyleAndSaved) {
     Workbook book;
     Worksheet& ws = book.activeSheet();

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +94,35 @@ TEST(UserMessages, TheSentenceStaysWholeAndLongDetailLinesAreCut)
     UserMessages::current().show(sentence + "\n" + long400 + long400, MessageIcon::Critical, QStringLiteral("錯誤"));
     ASSERT_EQ(recorded.messages.size(), 1u);
     EXPECT_EQ(recorded.messages[0].text, sentence + "\n" + long400 + ellipsis);
+}
+
+// A refused name of 257 bytes follows its sentence on one detail line with
+// no blank in it: the box wraps it at any character, so that all of it,
+// its end (.xlsx) included, stands inside the box.
+TEST(UserMessages, ALongPathWrapsInsideItsBoxWithItsEndInView)
+{
+    const QString path = QStringLiteral("/home/ann/Excel/") + QString(252, QLatin1Char('x')) + QStringLiteral(".xlsx");
+    const QString text = QStringLiteral("Excel檔的檔名超過資料夾允許的長度，請輸入較短的檔名！\n") + path;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        seen = true;
+        QString shown = label->text();
+        shown.remove(QChar(0x200B));
+        EXPECT_EQ(shown, text);
+        EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+        EXPECT_TRUE(box->rect().contains(label->geometry())) << "the text stands inside the box";
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                               Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.width(), label->width()) << "no line runs past the text's width";
+        EXPECT_LE(needed.height(), label->height()) << "every wrapped line is shown";
+        box->done(QMessageBox::Ok);
+    });
+    UserMessages::current().show(text, MessageIcon::Critical, QStringLiteral("表五轉Excel錯誤"));
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
