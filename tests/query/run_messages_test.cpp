@@ -20,10 +20,10 @@
 #include "query/output_run_steps.h"
 #include "query/query_criteria.h"
 #include "reports/register_reports.h"
-#include "sample_database.h"
 #include "startup/settings_load.h"
 #include "startup/shared_values.h"
 #include "support/failing_category_source.h"
+#include "support/sample_print_shop.h"
 #include "turnover/turnover_outputs.h"
 
 #include <QApplication>
@@ -140,24 +140,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        sample::SampleOptions options;
-        options.outPath = folder_.filePath(QStringLiteral("TOLM.mdb")).toStdString();
-        options.today = {2024, 6, 30};
-        options.orders = 600;
-        options.host = "PC01";
-        options.user = "mary";
-        options.dataDir = KELVORA_DATA_DIR;
-        sample::writeSampleDatabase(options);
-
+        const std::string path = test::writeSamplePrintShop(folder_, 600);
         resetCriteria();
         startup::resetShared();
         auto& sv = startup::shared();
-        sv.ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + options.outPath
+        sv.ConnectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path
                               + ";Jet OLEDB:Database Password=secret";
-        sv.WorkstationId = "PC01\\mary";
+        sv.WorkstationId = "PC1\\ann";
         sv.ProgramTitle = "Kelvora";
         sv.LauncherWindow = 4321;
-        ASSERT_TRUE(startup::LoadSystemSettings(1, {"", "", "PC01"}, sv));
+        ASSERT_TRUE(startup::LoadSystemSettings(1, {"", "", "PC1"}, sv));
         OutputRegistry::instance().clear();
         reports::registerReportOutputs();
         turnover::registerTurnoverOutputs();
