@@ -1,18 +1,23 @@
 // Report engine benchmark: a cost-list-like layout over generated rows,
 // two nested groups (salesperson, work order), a vendor subreport of 1 to 12
 // cells in 8 columns per row. Measures the run into the page model, the PDF
-// writing and the peak memory.
+// writing and the peak memory, then printing to a PDF printer with and
+// without the progress window, in turns.
 //
-//   kelvora_bench_report_engine [ROWS] [PDF-PATH]     # defaults: 20000, /tmp/report_engine_bench.pdf
+//   kelvora_bench_report_engine [ROWS] [PDF-PATH] [TURNS]     # defaults: 20000, /tmp/report_engine_bench.pdf, 3
 #include "platform/report/page_painter.h"
 #include "platform/report/report.h"
+#include "platform/report/report_output.h"
+#include "platform/report/run_progress.h"
 #include "platform/values/value_text.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <sys/resource.h>
 
@@ -195,5 +200,22 @@ int main(int argc, char** argv)
     const qint64 pdfMs = timer.elapsed();
     std::printf("pdf: %lld ms, %lld KB, peak %ld MB\n", static_cast<long long>(pdfMs),
                 static_cast<long long>(QFileInfo(pdfPath).size() / 1024), peakMegabytes());
+
+    // Printing to a PDF printer as the print dialog's 確定 does, in turns
+    // with the progress window ("列印中… 第 N 頁／共 M 頁", shown at once and
+    // repainted every 100 ms) and without it (its wait never ends).
+    const int turns = argc > 3 ? std::atoi(argv[3]) : 3;
+    for (int turn = 0; turn < turns; ++turn) {
+        for (bool progress : {true, false}) {
+            RunProgress::setDelay(progress ? 0 : std::numeric_limits<int>::max(), 100);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath + ".print.pdf");
+            timer.restart();
+            printPages(model, printer);
+            std::printf("print %s the progress window: %lld ms\n", progress ? "with" : "without",
+                        static_cast<long long>(timer.elapsed()));
+        }
+    }
     return 0;
 }

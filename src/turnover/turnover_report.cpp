@@ -55,6 +55,7 @@ TurnoverSummaryReport::TurnoverSummaryReport(const query::QueryCriteria& criteri
       builtRows_(std::move(builtRows))
 {
     setPrintWidth(14715);
+    setRowKey({"年度"});
     setDefaultFont({kMing, 11, false, false});
     auto [heading, totals] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     buildHeading(heading);

@@ -2,6 +2,7 @@
 // directly: year rows, grand totals, the heading on every page.
 #include "platform/os/clock.h"
 #include "platform/report/font_map.h"
+#include "platform/report/text_painter.h"
 #include "turnover/turnover_report.h"
 #include "turnover_fixture.h"
 
@@ -212,7 +213,8 @@ TEST_F(TurnoverReportTest, HeadingCaptionCustomerLineAndCompanyFollowTheRun)
 }
 
 // The row labels and the print date in the boxes the layout gives them,
-// whole at their natural width, in the PDF; every box in 新細明體 11 pt.
+// whole (condensed no further than the room at the box's sides takes), in
+// the PDF; every box in 新細明體 11 pt.
 TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
 {
     insertYear(db_, "112", kYear112);
@@ -245,7 +247,7 @@ TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
         EXPECT_EQ(item->box.width, b.width);
         EXPECT_LE(item->box.right() - left, 14715 - 90);   // inside the print width
         EXPECT_EQ(item->font(), (report::FontSpec{u("新細明體"), b.points, false, false}));
-        // The word in the PDF: whole, inside the box, at its natural width.
+        // The word in the PDF: whole, inside the box.
         const QRegularExpression word(QStringLiteral(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1</word>)re")
                                           .arg(QRegularExpression::escape(u(b.text))));
@@ -257,10 +259,13 @@ TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
             const double yMid = (w.captured(2).toDouble() + w.captured(4).toDouble()) / 2 * report::kTwipsPerPoint;
             if (yMid < item->box.top || yMid > item->box.bottom()) continue;
             found = true;
-            EXPECT_GE(xMin, item->box.left - 10);
-            EXPECT_LE(xMax, item->box.right() + 10);
+            // Inside the box less the room kept at its sides, condensed only
+            // as far as that room takes ("(毛利率)" at 11 pt is 806 twips).
+            EXPECT_GE(xMin, item->box.left + report::kOneLineInset - 10);
+            EXPECT_LE(xMax, item->box.right() - report::kOneLineInset + 10);
             const QFontMetricsF metrics(report::makeFont(item->font(), report::kTwipsPerPoint));
-            EXPECT_NEAR(xMax - xMin, metrics.horizontalAdvance(u(b.text)), 10);
+            EXPECT_NEAR(xMax - xMin,
+                        std::min(metrics.horizontalAdvance(u(b.text)), double(b.width - 2 * report::kOneLineInset)), 10);
         }
         EXPECT_TRUE(found);
     }

@@ -20,6 +20,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvora::report {
@@ -112,12 +113,25 @@ struct BoxItem {
     QColor color;
 };
 
+// A row a page holds: a detail row by its stored key (the report's row-key
+// fields, report.h), or a group or report footer by its section's name and
+// the key of the row it closes after. The same row on two layouts of one
+// run (another paper) has the same PageRow.
+struct PageRow {
+    QString section;   // empty for a detail row
+    std::string key;
+    bool operator==(const PageRow&) const = default;
+};
+
 struct Page {
     int pageNumber = 1;      // 1-based
     TwipSize paper;          // as it lies: landscape pages are wider than high
     std::vector<TextItem> texts;
     std::vector<LineItem> lines;
     std::vector<BoxItem> boxes;
+    // The rows placed on this page, in order; a row split over pages is on
+    // each of them.
+    std::vector<PageRow> rows;
 
     // The first text item of that control on this page, or nullptr.
     const TextItem* findText(QStringView name) const;

@@ -67,15 +67,16 @@ void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dot
 }
 
 void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch,
-                const std::vector<int>& pageIndexes)
+                const std::vector<int>& pageIndexes, const std::function<void(int)>& painted)
 {
     QPainter painter;
     if (!painter.begin(&device)) throw std::runtime_error("the output device cannot be painted on");
-    bool first = true;
+    int count = 0;
     for (int i : pageIndexes) {
-        if (!first && !device.newPage()) throw std::runtime_error("the output device refused a new page");
-        first = false;
+        if (count > 0 && !device.newPage()) throw std::runtime_error("the output device refused a new page");
         paintPage(model, i, painter, deviceScale(dotsPerInch));
+        ++count;
+        if (painted) painted(count);
     }
     painter.end();
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -22,9 +23,10 @@ void applyPageLayout(QPagedPaintDevice& device, const PageModel& model);
 
 // Paints every page onto a printer or PDF writer already laid out.
 void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch);
-// Paints the pages of `pageIndexes` (from 0, repeats allowed), in that order.
+// Paints the pages of `pageIndexes` (from 0, repeats allowed), in that order;
+// `painted`, when given, hears the count of pages painted after each one.
 void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch,
-                const std::vector<int>& pageIndexes);
+                const std::vector<int>& pageIndexes, const std::function<void(int)>& painted = {});
 
 // Writes the pages to a PDF file. The file is replaced only once the new
 // one is complete; throws std::runtime_error when it cannot be written.

@@ -123,6 +123,12 @@ db::Recordset& Report::rows()
     return *rows_;
 }
 
+const PageSettings& Report::pageSettingsAtStart()
+{
+    if (!model_ && !running_) reportStart();
+    return pageSettings_;
+}
+
 const PageModel& Report::run()
 {
     return run(kA4Portrait);

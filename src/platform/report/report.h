@@ -63,6 +63,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/page_model.h"
+#include "platform/report/page_rows.h"
 #include "platform/report/section.h"
 
 #include <QString>
@@ -159,6 +160,11 @@ public:
                        const db::Params& params = {});
     void setRecordset(db::Recordset rows);
     bool hasDataSource() const { return rows_.has_value(); }
+    // The fields whose stored values name a detail row (a work order's PO,
+    // a customer's CUST): the page model tells by them which rows a page
+    // holds. Without, a row is named by its place in the data.
+    void setRowKey(std::vector<std::string> fields) { rowKey_ = std::move(fields); }
+    const std::vector<std::string>& rowKey() const { return rowKey_; }
     // The rows, positioned on the current row while a handler runs; throws
     // std::logic_error when the report has no data source.
     const db::Recordset& fields() const;
@@ -168,6 +174,12 @@ public:
     std::function<void()> onReportStart;
     std::function<void()> onReportEnd;
 
+    // The page settings the report sets at its start, for the print dialog
+    // to offer before the run: reportStart is raised on its own (the run
+    // raises it again), so it sets page settings and zeroes what it keeps,
+    // and reads nothing of the data.
+    const PageSettings& pageSettingsAtStart();
+
     // Runs the report once into its page model. run() lays it out on A4;
     // run(printerPaper) on the printer's paper given (portrait size) unless
     // the page settings ask for A4. The orientation of the page settings
@@ -176,6 +188,10 @@ public:
     const PageModel& run();
     const PageModel& run(TwipSize portraitPaper, std::optional<Orientation> orientation = std::nullopt);
     bool hasRun() const { return model_.has_value(); }
+    // Before run(): only the pages from the one holding rows.first to the
+    // one holding rows.last keep their items, the others their rows alone
+    // (page_rows.h), for printing a few pages of a long report.
+    void keepOnlyPagesHolding(const RowSpan& rows) { keepRows_ = rows; }
     // The model of the run; throws std::logic_error before it.
     const PageModel& pageModel() const;
     // The page being filled (1-based), during a run.
@@ -221,6 +237,8 @@ private:
     std::vector<std::unique_ptr<Section>> groupFooters_;   // same order as the headers
     std::map<QString, Control*> controls_;
     std::optional<db::Recordset> rows_;
+    std::vector<std::string> rowKey_;
+    std::optional<RowSpan> keepRows_;
     std::optional<PageModel> model_;
     int currentPageNumber_ = 0;
     bool running_ = false;

@@ -1,6 +1,7 @@
 #include "platform/report/report_output.h"
 
 #include "platform/report/heap_use.h"
+#include "platform/report/page_rows.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace kelvora::report {
 
@@ -40,13 +42,15 @@ void deletePrinter()
 }
 
 // The dialog opens on the printer, file and paper chosen last, for all
-// pages of this report in one copy: a range chosen for another report's
-// pages does not carry over.
+// pages of this report in one copy, first page first, collated: what was
+// chosen for one print does not carry into the next.
 void startAfresh(QPrinter& printer)
 {
     printer.setPrintRange(QPrinter::AllPages);
     printer.setPageRanges(QPageRanges());
     printer.setCopyCount(1);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    printer.setCollateCopies(true);
 }
 
 void allowRanges(QPrintDialog& dialog)
@@ -55,18 +59,51 @@ void allowRanges(QPrintDialog& dialog)
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
 }
 
-// Whether the printer is set to the paper and orientation of the pages
-// (paper sizes within a point of each other are the same paper).
-bool printsAsLaidOut(const PageModel& model, const QPrinter& printer)
+// Paper sizes within a point of each other are the same paper.
+bool samePaper(TwipSize a, TwipSize b)
 {
-    if (model.isEmpty()) return true;
-    const TwipSize paper = model.page(0).paper;
-    const TwipSize chosen = printerPaper(printer);
-    const TwipSize laidOut = portrait(paper);
-    const bool landscape = paper.width > paper.height;
-    return std::abs(chosen.width - laidOut.width) <= kTwipsPerPoint
-           && std::abs(chosen.height - laidOut.height) <= kTwipsPerPoint
-           && (printerOrientation(printer) == Orientation::Landscape) == landscape;
+    a = portrait(a);
+    b = portrait(b);
+    return std::abs(a.width - b.width) <= kTwipsPerPoint && std::abs(a.height - b.height) <= kTwipsPerPoint;
+}
+
+// The user's paper across one print dialog: the dialog may be offered a
+// paper the layout forces; unless the user picks another one there, the
+// printer goes back to the user's paper when the print is over.
+class UsersPaper {
+public:
+    explicit UsersPaper(QPrinter& printer) : printer_(printer), paper_(printer.pageLayout().pageSize()) {}
+    void offered(TwipSize paper) { offered_ = paper; }
+    ~UsersPaper()
+    {
+        if (offered_ && samePaper(printerPaper(printer_), *offered_) && paper_.isValid())
+            printer_.setPageSize(paper_);
+    }
+    UsersPaper(const UsersPaper&) = delete;
+    UsersPaper& operator=(const UsersPaper&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPageSize paper_;
+    std::optional<TwipSize> offered_;
+};
+
+Orientation orientationOf(TwipSize paper) { return paper.width > paper.height ? Orientation::Landscape : Orientation::Portrait; }
+
+// The report prints in its own orientation: when the dialog was turned to
+// the other one the user is told so, once, before anything is read or
+// painted.
+void keepOwnOrientation(QPrinter& printer, Orientation own)
+{
+    if (printerOrientation(printer) == own) return;
+    ui::UserMessages::current().show(orientationMessage(own), ui::MessageIcon::Information, QStringLiteral("訊息"));
+    printer.setPageOrientation(own == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void tellNoPage(int pageCount)
+{
+    ui::UserMessages::current().show(noPageInRangeMessage(pageCount), ui::MessageIcon::Information,
+                                     QStringLiteral("訊息"));
 }
 
 }  // namespace
@@ -101,16 +138,21 @@ QString noPageInRangeMessage(int pageCount)
     return QStringLiteral("所選的頁碼範圍內沒有任何頁，報表共 %1 頁。").arg(pageCount);
 }
 
-std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex)
+std::vector<int> chosenPages(const QPrinter& printer, int pageCount, int currentPageIndex)
 {
     std::vector<int> pages;
     if (printer.printRange() == QPrinter::CurrentPage) {
         if (currentPageIndex >= 0 && currentPageIndex < pageCount) pages.push_back(currentPageIndex);
-    } else {
-        const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
-        for (int i = 0; i < pageCount; ++i)
-            if (ranges.isEmpty() || ranges.contains(i + 1)) pages.push_back(i);
+        return pages;
     }
+    const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    for (int i = 0; i < pageCount; ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1)) pages.push_back(i);
+    return pages;
+}
+
+std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages)
+{
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
     // A printer that makes its copies itself is sent the pages once.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
@@ -125,44 +167,83 @@ std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int curren
     return all;
 }
 
+std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex)
+{
+    return inPrintOrder(printer, chosenPages(printer, pageCount, currentPageIndex));
+}
+
+QString orientationMessage(Orientation own)
+{
+    return own == Orientation::Landscape ? QStringLiteral("此報表為橫印報表，將以橫印列印！")
+                                         : QStringLiteral("此報表為直印報表，將以直印列印！");
+}
+
+QString rowsChangedMessage()
+{
+    return QStringLiteral("報表的資料在預覽之後已經變動，所選的頁在新的紙張上找不到相同的內容，沒有列印。請重新預覽後再列印！");
+}
+
 bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex)
 {
-    const std::vector<int> pages = pagesToPrint(printer, model.pageCount(), currentPageIndex);
+    return printPages(model, printer, pagesToPrint(printer, model.pageCount(), currentPageIndex));
+}
+
+bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages)
+{
     if (pages.empty()) {
-        ui::UserMessages::current().show(noPageInRangeMessage(model.pageCount()), ui::MessageIcon::Information,
-                                         QStringLiteral("訊息"));
+        tellNoPage(model.pageCount());
         return false;
     }
     printer.setFullPage(true);
     applyPageLayout(printer, model);
-    paintPages(model, printer, printer.resolution(), pages);
+    const int total = static_cast<int>(pages.size());
+    RunProgress printing(RunProgress::printingText(0, total));
+    paintPages(model, printer, printer.resolution(), pages,
+               [&printing, total](int painted) { printing.setText(RunProgress::printingText(painted, total)); });
     return true;
 }
 
 bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageIndex, const ReportMaker& again)
 {
     QPrinter& printer = programPrinter();
+    UsersPaper usersPaper(printer);
     startAfresh(printer);
     printer.setFullPage(true);
     applyPageLayout(printer, model);
+    if (!model.isEmpty()) usersPaper.offered(model.page(0).paper);
     QPrintDialog dialog(&printer, parent);
     allowRanges(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dialog.setMinMax(1, std::max(1, model.pageCount()));
     if (dialog.exec() != QDialog::Accepted) return false;
-    if (!again || printsAsLaidOut(model, printer)) {
-        printPages(model, printer, currentPageIndex);
+    if (model.isEmpty()) return true;
+    const TwipSize laidOut = model.page(0).paper;
+    keepOwnOrientation(printer, orientationOf(laidOut));
+    // The pages as the preview numbers them.
+    const std::vector<int> chosen = chosenPages(printer, model.pageCount(), currentPageIndex);
+    if (!again || samePaper(printerPaper(printer), laidOut) || chosen.empty()) {
+        printPages(model, printer, inPrintOrder(printer, chosen));
         return true;
     }
     // Another paper: the report is laid out for it, as printing from the
-    // main window lays it out for the paper chosen there.
+    // main window lays it out for the paper chosen there, and prints the
+    // rows of the pages chosen.
+    const std::optional<RowSpan> rows = rowsOfPages(model, chosen.front(), chosen.back());
     std::unique_ptr<Report> report;
     {
         RunProgress reading(RunProgress::readingText());
         report = again();
-        report->run(printerPaper(printer), printerOrientation(printer));
+        if (rows) report->keepOnlyPagesHolding(*rows);
+        report->run(printerPaper(printer));
     }
-    printPages(report->pageModel(), printer, currentPageIndex);
+    const std::optional<PageSpan> span = rows ? pagesHolding(report->pageModel(), *rows) : std::nullopt;
+    if (!span) {
+        ui::UserMessages::current().show(rowsChangedMessage(), ui::MessageIcon::Information, QStringLiteral("訊息"));
+    } else {
+        std::vector<int> pages;
+        for (int i = span->firstIndex; i <= span->lastIndex; ++i) pages.push_back(i);
+        printPages(report->pageModel(), printer, inPrintOrder(printer, std::move(pages)));
+    }
     report.reset();
     returnFreedMemory();
     return true;
@@ -191,18 +272,25 @@ bool Report::print(QWidget* parent)
 {
     // The pages are laid out for the paper chosen in the dialog, so their
     // count is not known yet: the dialog takes any range, printPages keeps
-    // the pages the report has. The orientation is the report's own unless
-    // the user turned the paper in the dialog.
+    // the pages the report has. The dialog offers the report's own
+    // orientation (and the paper its layout forces), and the report prints
+    // in its own orientation whatever is chosen there.
     QPrinter& printer = programPrinter();
+    UsersPaper usersPaper(printer);
     startAfresh(printer);
-    const Orientation offered = printerOrientation(printer);
+    const PageSettings own = pageSettingsAtStart();
+    printer.setPageOrientation(own.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    if (own.paper == Paper::A4) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        usersPaper.offered(kA4Portrait);
+    }
     QPrintDialog dialog(&printer, parent);
     allowRanges(dialog);
     dialog.setMinMax(1, 99999);
     if (dialog.exec() != QDialog::Accepted) return false;
-    std::optional<Orientation> turned;
-    if (printerOrientation(printer) != offered) turned = printerOrientation(printer);
-    const PageModel& model = hasRun() ? pageModel() : run(printerPaper(printer), turned);
+    keepOwnOrientation(printer, own.orientation);
+    const PageModel& model = hasRun() ? pageModel() : run(printerPaper(printer));
     printPages(model, printer);
     return true;
 }

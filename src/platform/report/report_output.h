@@ -36,21 +36,39 @@ void showPreview(const PageModel& model, QWidget* parent, const QString& title, 
 // page first when it asks for that (反向), repeated for the copies the
 // printer does not make itself, collated or page by page as it says.
 std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex = 0);
+// Its two halves: the pages the range chooses, in order; and those pages in
+// the order and copies the printer asks for.
+std::vector<int> chosenPages(const QPrinter& printer, int pageCount, int currentPageIndex = 0);
+std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages);
 
 // Paints those pages on a printer, in the model's page size and
-// orientation. When the range holds none of the pages, nothing is printed
-// (no file is made) and the user is told so under "訊息"; false then.
+// orientation, under the progress window ("列印中… 第 N 頁／共 M 頁").
+// When the range holds none of the pages, nothing is printed (no file is
+// made) and the user is told so under "訊息"; false then.
 bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex = 0);
+// The same for pages already in print order.
+bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages);
 
 // The print dialog of the program printer over pages already laid out,
 // offering their paper and orientation (its range runs from 1 to their
-// count, 目前頁面 is `currentPageIndex`), then printPages. When another
-// paper or orientation is chosen and `again` is given, a new report made by
-// it is laid out for that paper (with the progress window) and printed
-// instead, 目前頁面 then being the page of the same number. False when the
-// dialog is cancelled.
+// count, 目前頁面 is `currentPageIndex`), then printPages. The pages print
+// in their own orientation: when the other one is chosen the user is told
+// (orientationMessage) before anything else happens. When another paper is
+// chosen and `again` is given, a new report made by it is laid out for
+// that paper (with the progress window) and the pages printed run from the
+// new page holding the first row of the first chosen page to the one
+// holding the last row of the last (page_rows.h); when the data changed so
+// that either row is gone, the user is told (rowsChangedMessage) and
+// nothing prints. A paper offered because the layout forces it (and kept
+// in the dialog) is not kept as the user's paper. False when the dialog is
+// cancelled.
 bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageIndex = 0,
                      const ReportMaker& again = {});
+
+// "此報表為橫印報表，將以橫印列印！" or "此報表為直印報表，將以直印列印！".
+QString orientationMessage(Orientation own);
+// The chosen pages' rows are no longer all in the report's data.
+QString rowsChangedMessage();
 
 // "所選的頁碼範圍內沒有任何頁，報表共 N 頁。"
 QString noPageInRangeMessage(int pageCount);

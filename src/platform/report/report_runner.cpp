@@ -161,6 +161,7 @@ PageModel ReportRunner::runPaged(Report& report, TwipSize portraitPaper, std::op
     runner.paper_ = portraitPaper;
     runner.orientation_ = orientation;
     runner.pageStarted_ = std::move(pageStarted);
+    if (report.keepRows_) runner.keeper_ = PageKeeper(*report.keepRows_);
     runner.run();
     runner.tables_->finish();
     return std::move(runner.model_);
@@ -440,6 +441,8 @@ void ReportRunner::placeBody(Section& section, FormatInfo info, int levels, int 
             if (space_.holdsContent()) breakPage(levels, row);
             pendingBreak_ = false;
         }
+        if (paged_ && (detail || section.kind() == SectionKind::GroupFooter || section.kind() == SectionKind::ReportFooter))
+            placing_ = PageRow{detail ? QString() : section.name(), rowKey(row)};
         const int columns = detail ? section.columnCount() : 1;
         if (columns > 1) {
             placeColumn(std::move(*block), columns, levels, row);
@@ -447,9 +450,31 @@ void ReportRunner::placeBody(Section& section, FormatInfo info, int levels, int 
             column_ = 0;
             placeFlow(std::move(*block), levels, row, true);
         }
+        placing_.reset();
         if (paged_ && breaksAfter(section)) pendingBreak_ = true;
     }
     lastRow_ = row;
+}
+
+void ReportRunner::notePlaced()
+{
+    if (!paged_ || !placing_) return;
+    std::vector<PageRow>& rows = model_.mutablePages().back().rows;
+    if (rows.empty() || rows.back() != *placing_) rows.push_back(*placing_);
+}
+
+std::string ReportRunner::rowKey(int row) const
+{
+    if (!hasRows_ || r_.rowKey().empty()) return std::to_string(row);
+    std::string key;
+    for (const std::string& field : r_.rowKey()) {
+        const int index = r_.rows_->fieldIndex(field);
+        if (index < 0) return std::to_string(row);
+        const db::Value& v = r_.rows_->at(row, index);
+        if (!key.empty()) key += '\x1f';
+        key += v.isText() ? v.text() : v.toText();
+    }
+    return key;
 }
 
 void ReportRunner::placeFlow(Block block, int levels, int row, bool content)
@@ -457,6 +482,7 @@ void ReportRunner::placeFlow(Block block, int levels, int row, bool content)
     for (;;) {
         switch (space_.fit(block.height)) {
         case PageSpace::Fit::Here:
+            if (content) notePlaced();
             append(block, left_, space_.cursor(), space_.bottom());
             space_.place(block.height, content);
             return;
@@ -469,6 +495,7 @@ void ReportRunner::placeFlow(Block block, int levels, int row, bool content)
             int at = 0;
             for (int b : block.breaks)
                 if (b > 0 && b <= space_.remaining()) at = b;
+            if (content) notePlaced();
             if (at == 0) {
                 append(block, left_, space_.cursor(), space_.bottom());
                 space_.place(std::min(block.height, space_.remaining()), content);
@@ -495,6 +522,7 @@ void ReportRunner::placeColumn(Block block, int columns, int levels, int row)
         if (paged_ && space_.fit(block.height) == PageSpace::Fit::NextPage) breakPage(levels, row);
         rowTop_ = space_.cursor();
         rowBottom_ = rowTop_ + block.height;
+        notePlaced();
         append(block, left_, rowTop_, space_.bottom());
         space_.place(std::min(block.height, std::max(0, space_.remaining())), true);
     } else {
@@ -508,6 +536,7 @@ void ReportRunner::placeColumn(Block block, int columns, int levels, int row)
                      kNoClip);
             block_.height = std::max(block_.height, rowTop_ + h);
         } else {
+            notePlaced();
             append(block, x, rowTop_, space_.bottom());
         }
         rowBottom_ = std::max(rowBottom_, rowTop_ + h);
@@ -561,6 +590,11 @@ void ReportRunner::finishPage()
         append(*footer, left_, paper_.height - m.bottom - h, kNoClip);
     }
     Page& page = model_.mutablePages().back();
+    if (!keeper_.keep(page)) {
+        std::vector<TextItem>().swap(page.texts);
+        std::vector<LineItem>().swap(page.lines);
+        std::vector<BoxItem>().swap(page.boxes);
+    }
     page.texts.shrink_to_fit();
     page.lines.shrink_to_fit();
     page.boxes.shrink_to_fit();

@@ -3,11 +3,13 @@
 // section instance out once, onto pages (a top-level report) or into one
 // block of unbounded height (a subreport). Used by Report; not for layouts.
 #include "platform/report/page_model.h"
+#include "platform/report/page_rows.h"
 #include "platform/report/page_space.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +51,8 @@ private:
     void placeColumn(Block block, int columns, int levels, int row);
     void append(Block& block, int x, int y, int clipBottom);
     void startPage(int levels, int row);
+    void notePlaced();
+    std::string rowKey(int row) const;
     void finishPage();
     void breakPage(int levels, int row);
 
@@ -76,6 +80,8 @@ private:
     int rowTop_ = 0;
     int rowBottom_ = 0;
     int lastRow_ = -1;
+    std::optional<PageRow> placing_;
+    PageKeeper keeper_;   // the detail or footer row being placed
     int blockPageNumber_ = 1;
     bool hasRows_ = false;
     int rowCount_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/report/run_progress.h"
 
 #include "platform/db/work_progress.h"
+#include "platform/ui/user_messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ public:
 
     ~ProgressWindow() override
     {
+        close();
         db::setWorkProgressHook(nullptr);
         if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
     }
@@ -108,10 +110,21 @@ private:
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumWidth(360);
         dialog_->setLabelText(innermost_->text_);
+        // A message closes it before its box is made; the work that goes
+        // on afterwards shows it again after its own wait.
+        ui::registerPassingWindow(dialog_.get(), [this] {
+            interrupted_ = true;
+            close();
+        });
         dialog_->show();
     }
 
-    void close() { dialog_.reset(); }
+    void close()
+    {
+        if (!dialog_) return;
+        ui::unregisterPassingWindow(dialog_.get());
+        dialog_.reset();
+    }
 
     RunProgress* innermost_;
     QElapsedTimer clock_;   // since this stretch of work began
@@ -146,6 +159,17 @@ void RunProgress::setDelay(int showAfter, int refreshEvery)
 QString RunProgress::text(int pages)
 {
     return QStringLiteral("報表製作中，已完成 %1 頁，請稍候…").arg(pages);
+}
+
+QString RunProgress::printingText(int painted, int total)
+{
+    return QStringLiteral("列印中… 第 %1 頁／共 %2 頁").arg(painted).arg(total);
+}
+
+void RunProgress::setText(QString text)
+{
+    text_ = std::move(text);
+    ProgressWindow::current->refresh();
 }
 
 QString RunProgress::readingText() { return QStringLiteral("讀取工單資料…"); }

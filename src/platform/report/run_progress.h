@@ -12,9 +12,11 @@
 // database tells of work (db/work_progress.h), also in the middle of a
 // long statement.
 //
-// The window goes away when another modal window opens over the work (a
-// message, the print dialog, the preview), and when a step inside another
-// ends; the two seconds then count again from the next work.
+// The window goes away when another modal window opens over the work (the
+// print dialog, the preview), before any message box is made (it is a
+// passing window of ui/user_messages.h, never a box's parent), and when a
+// step inside another ends; the two seconds then count again from the next
+// work.
 #include <QString>
 
 namespace kelvora::report {
@@ -28,6 +30,8 @@ public:
 
     // A page has begun; `pages` are laid out or begun so far.
     void pageStarted(int pages);
+    // The step's text from now on (the window shows the innermost step's).
+    void setText(QString text);
 
     // The wait before the window shows and between two refreshes of its
     // text, in milliseconds (2000 and 100; tests shorten them).
@@ -35,6 +39,8 @@ public:
     static QString text(int pages);
     // The step of reading a run's data: "讀取工單資料…".
     static QString readingText();
+    // Painting pages to a printer or a file: "列印中… 第 N 頁／共 M 頁".
+    static QString printingText(int painted, int total);
 
 private:
     friend class ProgressWindow;

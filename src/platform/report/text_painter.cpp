@@ -83,6 +83,12 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
     painter.setFont(f.font);
     painter.setPen(style.color);
     const int lines = style.wordWrap ? capacity(box.height, f.ascent, f.descent, f.pitch) : 1;
+    // One line keeps clear of its box's sides, so that the texts of two
+    // neighbouring boxes never touch.
+    if (lines == 1 && box.width > 2 * kOneLineInset) {
+        box.left += kOneLineInset;
+        box.width -= 2 * kOneLineInset;
+    }
 
     const bool clipped = !clip.isEmpty();
     if (clipped) {

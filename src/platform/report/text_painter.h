@@ -4,10 +4,11 @@
 //  - The box holds as many lines as fit in it whole at the line pitch of
 //    the layout's face (font_map.h), and at least one.
 //  - A box of one line (or a text that does not wrap) shows the text on
-//    one line; wider than its box, it is condensed horizontally, and a
-//    text too long to read condensed that far shows its beginning and "…"
-//    (line_fit.h). A number or a code is condensed to the box's width and
-//    never cut. Nothing is drawn over a neighbour.
+//    one line, kOneLineInset clear of each side; wider than that, it is
+//    condensed horizontally, and a text too long to read condensed that
+//    far shows its beginning and "…" (line_fit.h). A number or a code is
+//    condensed to that width and never cut. Nothing is drawn over a
+//    neighbour, and two neighbours' texts never touch.
 //  - A box of several lines shows the wrapped lines that fit; the rest of
 //    the text is not drawn (the last line shown ends in "…"), and nothing
 //    is painted below the box.
@@ -23,6 +24,10 @@
 class QPainter;
 
 namespace kelvora::report {
+
+// A one-line text is aligned, condensed and cut within its box less this
+// many twips at each side.
+inline constexpr int kOneLineInset = 20;
 
 class TextPainter {
 public:

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 
@@ -124,17 +125,43 @@ private:
     QStringList lines_;
 };
 
+struct Passing {
+    QPointer<QWidget> window;
+    std::function<void()> close;
+};
+
+std::vector<Passing>& passingWindows()
+{
+    static std::vector<Passing> windows;
+    return windows;
+}
+
+bool isPassing(const QWidget* window)
+{
+    for (const Passing& p : passingWindows())
+        if (p.window == window) return true;
+    return false;
+}
+
+// A window a box may stand over: shown, not a passing one, not a popup.
+bool staysOpen(QWidget* window)
+{
+    if (!window || !window->isVisible() || isPassing(window)) return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
 class BoxMessages : public UserMessages {
 public:
     void present(const QString& text, MessageIcon icon, const QString& title) override
     {
-        FittedBox box(toQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+        FittedBox box(toQt(icon), title, text, QMessageBox::Ok, messageParent());
         box.exec();
     }
     bool question(const QString& text, const QString& title) override
     {
         FittedBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                      QApplication::activeWindow());
+                      messageParent());
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }
@@ -165,6 +192,43 @@ private:
 
 }  // namespace
 
+void registerPassingWindow(QWidget* window, std::function<void()> close)
+{
+    unregisterPassingWindow(window);
+    passingWindows().push_back({window, std::move(close)});
+}
+
+void unregisterPassingWindow(QWidget* window)
+{
+    auto& windows = passingWindows();
+    std::erase_if(windows, [window](const Passing& p) { return p.window.isNull() || p.window == window; });
+}
+
+void closePassingWindows()
+{
+    // A closer may unregister its window (and others): take them all first.
+    std::vector<Passing> closing;
+    closing.swap(passingWindows());
+    for (Passing& p : closing)
+        if (p.window && p.close) p.close();
+}
+
+QWidget* messageParent()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget(); staysOpen(modal)) return modal;
+    if (QWidget* active = QApplication::activeWindow(); staysOpen(active)) return active;
+    // Nothing active (the passing window that was has just closed): the
+    // modal window on top of those still shown, else a main window.
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!staysOpen(w)) continue;
+        if (w->isModal()) found = w;
+        else if (!found) found = w;
+    }
+    return found;
+}
+
 QString fittedMessageText(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -184,12 +248,14 @@ void UserMessages::install(UserMessages* messages) { installed = messages; }
 
 void UserMessages::show(const QString& text, MessageIcon icon, const QString& title)
 {
+    closePassingWindows();
     NormalPointer pointer;
     present(fittedMessageText(text), icon, title);
 }
 
 bool UserMessages::ask(const QString& text, const QString& title)
 {
+    closePassingWindows();
     NormalPointer pointer;
     return question(fittedMessageText(text), title);
 }

@@ -23,6 +23,22 @@ inline constexpr int DetailLineCount = 40;
 // DetailLineCount of them.
 QString fittedMessageText(const QString& text);
 
+// A passing window tells of work under way (the progress window) and goes
+// away when the work is done or interrupted. While it is open it is
+// registered here: no box takes it as its parent, and it is closed through
+// `close` before any box is made, so a box never stands over a window that
+// is about to vanish.
+void registerPassingWindow(QWidget* window, std::function<void()> close);
+void unregisterPassingWindow(QWidget* window);
+// Closes every passing window (the boxes do this first).
+void closePassingWindows();
+
+// The window a box (or another modal window of a run) opens over: the modal
+// window on top or else the active window, as long as it is not a passing
+// window; else the main window or another top-level window that stays.
+// nullptr when there is none.
+QWidget* messageParent();
+
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
@@ -32,6 +48,7 @@ public:
     // left out from the end until it fits.
     // The pointer is the normal one while a message is up, also when long
     // work has set the hourglass; the hourglass comes back afterwards.
+    // Passing windows are closed first; the box's parent is messageParent().
     void show(const QString& text, MessageIcon icon, const QString& title);
     // Asks yes or no; true for yes. The pointer as for show().
     bool ask(const QString& text, const QString& title);

@@ -58,6 +58,7 @@ BriefCostList::BriefCostList() : Report(QStringLiteral("rptKelvora11"))
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(10815);
+    setRowKey({"PO"});
     setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));

@@ -33,6 +33,7 @@ CostListByCategory::CostListByCategory(Variant variant)
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(withCostPrice_ ? 15870 : 14895);
+    setRowKey({"PO"});
     setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));

@@ -27,6 +27,7 @@ CostListWithVendors::CostListWithVendors(Variant variant)
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(14910);
+    setRowKey({"PO"});
     setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"),

@@ -36,6 +36,7 @@ CustomerSummaryByCategory::CustomerSummaryByCategory() : Report(QStringLiteral("
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(14910);
+    setRowKey({"CUST"});
     setDefaultFont(bodyFont(10));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));

@@ -24,6 +24,7 @@ CustomerSummaryByProfit::CustomerSummaryByProfit() : Report(QStringLiteral("rptK
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(10890);
+    setRowKey({"CUST", "EMPNO"});
     setDefaultFont(bodyFont(12));
 
     auto [title, totals] = addGroup(kGroup, QStringLiteral("GroupFooter1"));

@@ -26,6 +26,7 @@ SameProductCostCheck::SameProductCostCheck() : Report(QStringLiteral("rptKelvora
 {
     setTitle(titleBlock_.heading());
     setPrintWidth(14760);
+    setRowKey({"PKEY", "PO"});
     setDefaultFont(bodyFont(11));
 
     // Grouped on the keys the check counts: the salesperson and the product

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintDialog>
@@ -321,4 +322,41 @@ TEST(ReportOutput, AClosedPreviewReleasesItsPages)
     r->showPreview(nullptr);
     EXPECT_FALSE(r->hasRun());
     EXPECT_THROW(r->run(), std::logic_error);   // a report serves one run
+}
+
+// Painting 2,000 pages to a file through the print dialog: the progress
+// window counts the pages painted while the file grows, and is gone when
+// the print ends.
+TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows)
+{
+    RunProgress::setDelay(0, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.pdf"));
+    auto r = reportOfPages(2000);
+    const PageModel& model = r->run(kA4Portrait);
+    struct Seen { int painted; qint64 bytes; };
+    std::vector<Seen> seen;
+    QString label;
+    QTimer watch;   // it fires while the progress window lets events run
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!progress || progress->labelText() == label) return;
+        label = progress->labelText();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^列印中… 第 (\\d+) 頁／共 2000 頁$")).match(label);
+        ASSERT_TRUE(m.hasMatch()) << label.toStdString();
+        seen.push_back({m.captured(1).toInt(), QFileInfo(path).size()});
+    });
+    watch.start();
+    PreviewWindow window(model, "rptPages", nullptr);
+    printThroughDialog([&] { window.printAction()->trigger(); }, {}, path);
+    watch.stop();
+    RunProgress::setDelay(2000, 100);
+    EXPECT_EQ(kelvora::test::pdfPageCount(path), 2000);
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].painted, seen[i - 1].painted);
+    EXPECT_GT(seen.back().bytes, seen[seen.size() / 2].bytes) << "the file grows while the pages are painted";
+    EXPECT_GT(seen[seen.size() / 2].bytes, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(RunProgress::printingText(3, 2000), QStringLiteral("列印中… 第 3 頁／共 2000 頁"));
 }

@@ -266,3 +266,45 @@ TEST(PaintedText, ABoxCutAtASideByItsClipFitsItsTextIntoWhatShows)
         EXPECT_FALSE(anyInk(cut, int(std::ceil(1160 * s)) + 1, 0, cut.width(), cut.height()));
     }
 }
+
+// Two neighbouring boxes whose texts are both condensed to their boxes
+// (choice 1's work-order number beside its customer, two amounts side by
+// side): their ink stays apart, by the room kept at each box's sides.
+TEST(PaintedText, CondensedNeighboursKeepTheirInkApart)
+{
+    const double s = deviceScale(kDpi);
+    const struct {
+        const char* what;
+        QString left, right;
+        TwipRect leftBox, rightBox;
+        Align leftAlign, rightAlign;
+    } cases[] = {
+        {"work-order number and customer", u("W115120001"), u("益生食品股份有限公司"), {555, 100, 1035, 315},
+         {1605, 100, 855, 435}, Align::Left, Align::Left},
+        {"two amounts", u("1,234,567,890"), u("-1,234,567,890"), {500, 100, 870, 315}, {1385, 100, 870, 315},
+         Align::Right, Align::Left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = std::make_unique<Report>("rptNeighbours");
+        noMargins(*r);
+        const TwipSize paper{4000, 4000};
+        r->detail().setHeight(paper.height);
+        r->detail().addTextBox("left", c.leftBox).setFont("新細明體", 10).setAlign(c.leftAlign).setText(c.left);
+        r->detail().addTextBox("right", c.rightBox).setFont("新細明體", 10).setAlign(c.rightAlign).setText(c.right);
+        const QImage image = renderPage(r->run(paper), 0, kDpi);
+        const int top = int(c.leftBox.top * s), bottom = int(std::max(c.leftBox.bottom(), c.rightBox.bottom()) * s);
+        // The last inked column of the left text and the first of the right one.
+        int leftInk = -1, rightInk = image.width();
+        for (int x = 0; x < int(c.rightBox.left * s); ++x)
+            if (anyInk(image, x, top, x + 1, bottom)) leftInk = x;
+        for (int x = image.width() - 1; x >= int(c.leftBox.right() * s); --x)
+            if (anyInk(image, x, top, x + 1, bottom)) rightInk = x;
+        ASSERT_GT(leftInk, int(c.leftBox.left * s));
+        ASSERT_LT(rightInk, int(c.rightBox.right() * s));
+        EXPECT_GE((rightInk - leftInk) / s, 2 * kOneLineInset - 5) << "twips between the two texts";
+        // Each text still reaches near its own box's inner side.
+        EXPECT_GE(leftInk / s, c.leftBox.right() - kOneLineInset - 60);
+        EXPECT_LE(rightInk / s, c.rightBox.left + kOneLineInset + 60);
+    }
+}

@@ -10,6 +10,7 @@
 #include "support/pdf_reading.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -280,4 +281,166 @@ TEST_F(PreviewWindowTest, ALayoutForAnotherPaperThatFailsIsToldAndThePreviewStay
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
     EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("the database is gone")));
+}
+
+namespace {
+
+// `count` rows of 3000 twips ("PO1" first): four to an A4 page, six to an A3 one.
+std::unique_ptr<Report> reportOfRows(int count, const std::string& without = {})
+{
+    auto r = std::make_unique<Report>("rptRows");
+    std::vector<std::vector<db::Value>> data;
+    for (int i = 1; i <= count; ++i)
+        if ("PO" + std::to_string(i) != without) data.push_back({"PO" + std::to_string(i)});
+    r->setRecordset(rows({"PO"}, data));
+    r->setRowKey({"PO"});
+    r->detail().setHeight(3000);
+    r->detail().addTextBox("txtPO", {0, 100, 1500, 300}, "PO").setFont("新細明體");
+    return r;
+}
+
+}  // namespace
+
+// Pages chosen in an A4 preview and printed on A3 are the A3 pages from the
+// one holding the first chosen row to the one holding the last: 目前頁面 and
+// a range alike, counted as the preview's page box counts them. A chosen
+// row gone from the data meanwhile is told and prints nothing.
+TEST_F(PreviewWindowTest, PagesChosenInThePreviewPrintTheirRowsOnAnotherPaper)
+{
+    auto shown = reportOfRows(30);
+    std::string deleted;
+    PreviewWindow window(shown->run(kA4Portrait), "rptRows", nullptr, [&] { return reportOfRows(30, deleted); });
+    ASSERT_EQ(window.findChild<QSpinBox*>()->maximum(), 8);
+    showAsTheUserSeesIt(window);
+    const struct {
+        const char* what;
+        Choice choice;
+        int currentPage;      // in the preview, from 1
+        QStringList firstPage, lastPage;
+        int pages;
+    } cases[] = {
+        // A4 page 3 holds PO9 to PO12: A3 page 2 holds PO7 to PO12.
+        {"目前頁面 3", {.range = QPrinter::CurrentPage, .paper = QPageSize::A3}, 3,
+         {"PO7", "PO8", "PO9", "PO10", "PO11", "PO12"}, {"PO7", "PO8", "PO9", "PO10", "PO11", "PO12"}, 1},
+        // A4 pages 4 and 5 hold PO13 to PO20: A3 pages 3 (PO13-PO18) and 4 (PO19-PO24).
+        {"pages 4-5", {.range = QPrinter::PageRange, .from = 4, .to = 5, .paper = QPageSize::A3}, 1,
+         {"PO13", "PO14", "PO15", "PO16", "PO17", "PO18"}, {"PO19", "PO20", "PO21", "PO22", "PO23", "PO24"}, 2},
+        // The last A4 page (PO29, PO30) lies on the last A3 page.
+        {"目前頁面 8", {.range = QPrinter::CurrentPage, .paper = QPageSize::A3}, 8,
+         {"PO25", "PO26", "PO27", "PO28", "PO29", "PO30"}, {"PO25", "PO26", "PO27", "PO28", "PO29", "PO30"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.pages().showPage(c.currentPage - 1);
+        const QString path = dir.filePath(QString::fromUtf8(c.what) + ".pdf");
+        printThroughDialog([&] { window.printAction()->trigger(); }, c.choice, path);
+        EXPECT_EQ(kelvora::test::pdfPaper(path), "A3");
+        ASSERT_EQ(kelvora::test::pdfPageCount(path), c.pages);
+        EXPECT_EQ(pdfPageWords(path, 1), c.firstPage);
+        EXPECT_EQ(pdfPageWords(path, c.pages), c.lastPage);
+    }
+    EXPECT_TRUE(messages.messages.empty());
+
+    deleted = "PO9";   // the first row of A4 page 3
+    window.pages().showPage(2);
+    const QString gone = dir.filePath("gone.pdf");
+    printThroughDialog([&] { window.printAction()->trigger(); },
+                       {.range = QPrinter::CurrentPage, .paper = QPageSize::A3}, gone);
+    EXPECT_FALSE(QFile::exists(gone));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, rowsChangedMessage());
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+}
+
+// What one print chose does not carry into the next: its page order, copies,
+// collation and range; nor does a paper the layout forced: the paper the
+// user chose last is offered again.
+TEST_F(PreviewWindowTest, EachPrintStartsAfreshAndAForcedPaperIsNotTheUsersChoice)
+{
+    programPrinter().setPageSize(QPageSize(QPageSize::A3));
+    auto forced = reportOfPages(3);
+    forced->pageSettings().paper = Paper::A4;
+    PreviewWindow window(forced->run(TwipSize{16838, 23811}), "rptPages", nullptr);
+    bool offeredA4 = false;
+    printThroughDialog([&] { window.printAction()->trigger(); },
+                       {.range = QPrinter::PageRange, .from = 2, .to = 3, .reverse = true, .copies = 2,
+                        .collate = false},
+                       dir.filePath("first.pdf"), [&](QPrintDialog& dialog) {
+                           offeredA4 = dialog.printer()->pageLayout().pageSize().id() == QPageSize::A4;
+                       });
+    EXPECT_TRUE(offeredA4);
+    EXPECT_EQ(kelvora::test::pdfPaper(dir.filePath("first.pdf")), "A4");
+    EXPECT_EQ(programPrinter().pageLayout().pageSize().id(), QPageSize::A3);
+
+    auto next = reportOfPages(3);
+    QPrinter::PageOrder order = QPrinter::LastPageFirst;
+    QPrinter::PrintRange range = QPrinter::PageRange;
+    int copies = 0;
+    bool collate = false;
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    bool reverseTicked = true;
+    auto look = [&](QPrintDialog& dialog) {
+        order = dialog.printer()->pageOrder();
+        range = dialog.printer()->printRange();
+        copies = dialog.printer()->copyCount();
+        collate = dialog.printer()->collateCopies();
+        paper = dialog.printer()->pageLayout().pageSize().id();
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>(QStringLiteral("reverse")))
+            reverseTicked = box->isChecked();
+    };
+    // printThroughDialog sets the page order itself once the dialog is
+    // accepted: what the dialog offered is looked at before.
+    printThroughDialog([&] { EXPECT_TRUE(next->print(nullptr)); }, {}, dir.filePath("next.pdf"), look);
+    EXPECT_EQ(order, QPrinter::FirstPageFirst);
+    EXPECT_FALSE(reverseTicked);
+    EXPECT_EQ(range, QPrinter::AllPages);
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(collate);
+    EXPECT_EQ(paper, QPageSize::A3);
+    EXPECT_EQ(pdfPageWords(dir.filePath("next.pdf"), 1), (QStringList{"PO1", "PO2"}));   // first page first, on A3
+}
+
+// A landscape report turned to 直印 in the dialog (and a portrait one to
+// 橫印) prints in its own orientation, and the user is told so once.
+TEST_F(PreviewWindowTest, AReportPrintsInItsOwnOrientationAndSaysSoWhenTurned)
+{
+    const struct {
+        Orientation own;
+        QPageLayout::Orientation chosen;
+    } cases[] = {{Orientation::Landscape, QPageLayout::Portrait}, {Orientation::Portrait, QPageLayout::Landscape}};
+    for (const auto& c : cases) {
+        for (bool fromPreview : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (c.own == Orientation::Landscape ? "landscape" : "portrait")
+                                            << (fromPreview ? " from the preview" : " from the main window"));
+            messages.messages.clear();
+            auto make = [&] {
+                auto r = reportOfPages(2);
+                const Orientation own = c.own;
+                r->onReportStart = [r = r.get(), own] { r->pageSettings().orientation = own; };
+                return r;
+            };
+            auto report = make();
+            const QString path = dir.filePath(QString("turned-%1-%2.pdf").arg(int(c.own)).arg(fromPreview));
+            QPageLayout::Orientation offered = c.chosen;
+            auto look = [&](QPrintDialog& dialog) { offered = dialog.printer()->pageLayout().orientation(); };
+            if (fromPreview) {
+                PreviewWindow window(report->run(kA4Portrait), "rptPages", nullptr, [&] { return make(); });
+                printThroughDialog([&] { window.printAction()->trigger(); }, {.orientation = c.chosen}, path, look);
+            } else {
+                printThroughDialog([&] { EXPECT_TRUE(report->print(nullptr)); }, {.orientation = c.chosen}, path,
+                                   look);
+            }
+            EXPECT_NE(offered, c.chosen) << "the dialog offers the report's own orientation";
+            const QString info = kelvora::test::pdfInfo(path);
+            const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+            ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+            EXPECT_EQ(size.captured(1).toDouble() > size.captured(2).toDouble(), c.own == Orientation::Landscape);
+            EXPECT_EQ(kelvora::test::pdfPageCount(path), 2);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].text, orientationMessage(c.own));
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("訊息"));
+        }
+    }
+    EXPECT_EQ(orientationMessage(Orientation::Landscape), QStringLiteral("此報表為橫印報表，將以橫印列印！"));
+    EXPECT_EQ(orientationMessage(Orientation::Portrait), QStringLiteral("此報表為直印報表，將以直印列印！"));
 }

@@ -19,6 +19,7 @@ struct Choice {
     QPrinter::PrintRange range = QPrinter::AllPages;
     int from = 0, to = 0;
     std::optional<QPageSize::PageSizeId> paper = std::nullopt;
+    std::optional<QPageLayout::Orientation> orientation = std::nullopt;
     bool reverse = false;
     int copies = 1;
     bool collate = true;
@@ -45,6 +46,7 @@ inline void printThroughDialog(const std::function<void()>& print, const Choice&
             printer->setPrintRange(choice.range);
             if (choice.range == QPrinter::PageRange) printer->setFromTo(choice.from, choice.to);
             if (choice.paper) printer->setPageSize(QPageSize(*choice.paper));
+            if (choice.orientation) printer->setPageOrientation(*choice.orientation);
             printer->setPageOrder(choice.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
             printer->setCopyCount(choice.copies);
             printer->setCollateCopies(choice.collate);
