@@ -27,6 +27,25 @@ namespace {
 const QString kDesc = QStringLiteral("\uFFFDL\uFFFD\uFFFD");
 const QString kShortName = QStringLiteral("\uFFFD\uFFFDCo");
 
+// Runs one table's export over `db` into `fileName` in its folder, expects
+// it written, and reads the saved cells back.
+QJsonObject exportedCells(const kelvora::test::TempDatabase& db, const ui::ScopedRecordedMessages& messages,
+                          int choice, const std::function<ExportOutcome(ExportState&)>& run, const std::string& fileName)
+{
+    test::resetForExport(choice, "宏遠印刷");
+    startup::shared().ConnectionString = db.connectionString();
+    ExportState state;
+    state.ExcelFilePath = (std::filesystem::path(db.folder()) / fileName).string();
+    const std::size_t before = messages.messages.size();
+    EXPECT_EQ(run(state), ExportOutcome::Written);
+    EXPECT_EQ(messages.messages.size(), before + 1);
+    if (messages.messages.size() == before + 1) {
+        EXPECT_EQ(messages.messages.back().title, QStringLiteral("轉Excel成功"))
+            << messages.messages.back().text.toStdString();
+    }
+    return test::readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+}
+
 TEST(Big5Text, EveryTableExportsTheReplacementCharacters)
 {
     kelvora::test::TempDatabase db;
@@ -52,17 +71,8 @@ TEST(Big5Text, EveryTableExportsTheReplacementCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        test::resetForExport(c.choice, "宏遠印刷");
-        startup::shared().ConnectionString = db.connectionString();
-        messages.messages.clear();
-        ExportState state;
-        state.ExcelFilePath = (std::filesystem::path(db.folder()) / (std::string(c.table) + ".xlsx")).string();
-        EXPECT_EQ(c.run(state), ExportOutcome::Written);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功")) << messages.messages[0].text.toStdString();
-
         bool desc = false, shortName = false;
-        const QJsonObject cells = test::readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+        const QJsonObject cells = exportedCells(db, messages, c.choice, c.run, std::string(c.table) + ".xlsx");
         for (auto it = cells.begin(); it != cells.end(); ++it) {
             const QJsonObject cell = it.value().toObject();
             const QString value = cell.value(QStringLiteral("value")).toString();
@@ -111,16 +121,7 @@ TEST(Big5Text, CodesStoredApartKeepTheirOwnAmountsAndVendors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        test::resetForExport(c.choice, "宏遠印刷");
-        startup::shared().ConnectionString = db.connectionString();
-        messages.messages.clear();
-        ExportState state;
-        state.ExcelFilePath = (std::filesystem::path(db.folder()) / (std::string(c.table) + "-codes.xlsx")).string();
-        EXPECT_EQ(c.run(state), ExportOutcome::Written);
-        ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0].title, QStringLiteral("轉Excel成功")) << messages.messages[0].text.toStdString();
-
-        const QJsonObject cells = test::readWorkbook(state.ExcelFilePath).value(QStringLiteral("cells")).toObject();
+        const QJsonObject cells = exportedCells(db, messages, c.choice, c.run, std::string(c.table) + "-codes.xlsx");
         auto value = [&](const QString& address) { return cells.value(address).toObject().value(QStringLiteral("value")); };
         std::map<QString, int> seen;   // texts and where the footer of category amounts is
         int footerRow = 0;
