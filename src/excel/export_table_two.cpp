@@ -70,6 +70,11 @@ std::string Table2Writer::trimmed(const db::Recordset& records, int field) const
     return values::trimBlanks(records.field(fields_[field]).toText());
 }
 
+std::string Table2Writer::salespersonKey(const db::Recordset& records) const
+{
+    return db::keyOf(records.field(fields_[EmpNo]).trimmedBlanks());
+}
+
 void Table2Writer::writeHeader(const std::array<int, 3>& rows, Table2Page why)
 {
     // A page begun for a work order shows that work order's salesperson; a
@@ -109,7 +114,7 @@ void Table2Writer::start(const db::Recordset& records)
     state_.FooterRows = {0, 0};
     state_.TotalQty = state_.TotalAmount = state_.TotalCost = state_.TotalProfit = 0;
     SetTable2Columns(excel_);
-    cursor_.start(trimmed(records, EmpNo));
+    cursor_.start(salespersonKey(records));
 }
 
 void Table2Writer::addWorkOrder(const db::Recordset& records)
@@ -119,7 +124,7 @@ void Table2Writer::addWorkOrder(const db::Recordset& records)
     const db::Recordset vendors = vendors_ ? vendors_(records.field(fields_[Po])) : db::Recordset();
 
     pendingName_ = trimmed(records, Name);
-    const Table2Block block = cursor_.placeWorkOrder(trimmed(records, EmpNo), vendors.recordCount(), hasRemark);
+    const Table2Block block = cursor_.placeWorkOrder(salespersonKey(records), vendors.recordCount(), hasRemark);
     state_.ExportedCount += 1;
     const int r = block.firstRow;
     const int second = r + 1;

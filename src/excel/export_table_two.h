@@ -53,6 +53,8 @@ public:
 private:
     void resolveFields(const db::Recordset& records);
     std::string trimmed(const db::Recordset& records, int field) const;
+    // The work order's salesperson as its groups compare it.
+    std::string salespersonKey(const db::Recordset& records) const;
     void writeHeader(const std::array<int, 3>& rows, Table2Page why);
     void writeFooter(const std::array<int, 2>& rows, Table2Footer why);
 

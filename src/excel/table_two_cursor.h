@@ -76,7 +76,7 @@ public:
     // Page 1: header rows 1 to 3, current row and line 3. The first work
     // order's trimmed EMPNO is the group's salesperson.
     void start(std::string_view firstEmpNo);
-    // One work order with its salesperson (trimmed EMPNO), number of vendor
+    // One work order with its salesperson (the trimmed EMPNO's db::keyOf), number of vendor
     // rows and whether it has a remark row.
     Table2Block placeWorkOrder(std::string_view empNo, int vendorCount, bool remark);
     // The footer after the last work order.

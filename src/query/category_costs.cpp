@@ -118,11 +118,6 @@ std::unique_ptr<CategorySource> installedCategorySource(std::unique_ptr<Category
     return source;
 }
 
-std::string RunCategoryCosts::foldedKey(const db::Value& key)
-{
-    return values::upperAscii(key.toText());
-}
-
 RunCategoryCosts RunCategoryCosts::read(CategorySource& source, const std::vector<db::Value>& keys)
 {
     RunCategoryCosts costs;
@@ -134,7 +129,7 @@ RunCategoryCosts RunCategoryCosts::read(CategorySource& source, const std::vecto
         for (int row = 0; row < rows.recordCount(); ++row) {
             const db::Value& k = rows.at(row, key);
             if (k.isNull()) continue;   // a null key matches no row
-            std::optional<CategoryAmounts>& a = costs.amounts_[foldedKey(k)];
+            std::optional<CategoryAmounts>& a = costs.amounts_[db::keyOf(k)];
             if (!a) a.emplace();
             a->add(rows.at(row, kind), rows.at(row, amount).toNumber());
         }
@@ -161,7 +156,7 @@ RunCategoryCosts RunCategoryCosts::readRowByRow(CategorySource& source, const st
                 costs.failures_.firstError = std::current_exception();
             }
         }
-        costs.amounts_.insert_or_assign(foldedKey(key), std::move(amounts));
+        costs.amounts_.insert_or_assign(db::keyOf(key), std::move(amounts));
     }
     return costs;
 }
@@ -170,7 +165,7 @@ const CategoryAmounts* RunCategoryCosts::find(const db::Value& key) const
 {
     static const CategoryAmounts none;
     if (key.isNull()) return &none;
-    const auto it = amounts_.find(foldedKey(key));
+    const auto it = amounts_.find(db::keyOf(key));
     if (it == amounts_.end()) return &none;
     return it->second ? &*it->second : nullptr;
 }

@@ -11,8 +11,8 @@
 // before it opens (its cells stay empty and add nothing to the totals).
 //
 // Keys are bound as read: a row's PO or CUST goes into the statement as the
-// row holds it, blanks included, and matches as the database compares it
-// (without case). The per-row statements and the run's one select the
+// row holds it, its stored bytes and blanks included, and matches as the
+// database compares it (without case); amounts are filed under db::keyOf. The per-row statements and the run's one select the
 // same payables, so both give the same amounts.
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -110,10 +110,7 @@ public:
     const CategoryReadFailures& failures() const { return failures_; }
 
 private:
-    // Keys compared as the database compares them: without ASCII case.
-    static std::string foldedKey(const db::Value& key);
-
-    std::unordered_map<std::string, std::optional<CategoryAmounts>> amounts_;
+    std::unordered_map<std::string, std::optional<CategoryAmounts>> amounts_;   // by db::keyOf
     CategoryReadFailures failures_;
 };
 

@@ -30,6 +30,10 @@ namespace {
 constexpr int PickerRightEdge = 11850;  // twips right of the caller's left edge
 constexpr int PickerTopOffset = 1150;   // twips below the caller's top
 
+// The item data that keeps a cell's stored bytes where they are not the
+// text it shows.
+constexpr int kStoredBytes = Qt::UserRole + 1;
+
 QString cssColour(const std::string& decimalText) { return ui::vbColorText(decimalText).name(); }
 
 bool isEnter(const QKeyEvent* key)
@@ -220,7 +224,9 @@ void GridPicker::showRows(const db::Recordset& rows)
     grid_->setRowCount(rows.recordCount());
     for (int r = 0; r < rows.recordCount(); ++r) {
         for (int c = 0; c < rows.fieldCount(); ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(rows.at(r, c).toText()));
+            const db::Value& value = rows.at(r, c);
+            auto* item = new QTableWidgetItem(QString::fromStdString(value.toText()));
+            if (value.keepsOtherBytes()) item->setData(kStoredBytes, QByteArray::fromStdString(value.storedText()));
             item->setBackground(cellColour);
             grid_->setItem(r, c, item);
         }
@@ -252,7 +258,10 @@ void GridPicker::pickCurrentRow()
     const int columns = std::min(grid_->columnCount(), DialogExchange::PickerColumns);
     for (int c = 0; c < columns; ++c) {
         const QTableWidgetItem* item = row >= 0 ? grid_->item(row, c) : nullptr;
-        picked[static_cast<std::size_t>(c)] = item ? item->text().toStdString() : std::string();
+        const std::size_t i = static_cast<std::size_t>(c);
+        picked[i] = item ? item->text().toStdString() : std::string();
+        const QVariant stored = item ? item->data(kStoredBytes) : QVariant();
+        exchange().PickerStoredRow[i] = stored.isValid() ? stored.toByteArray().toStdString() : picked[i];
     }
     accept();
 }

@@ -712,8 +712,10 @@ void MainWindow::customerPickerClicked()
     ex.clearPickerRow();
     factory->openCustomerPicker(this);
     ex.PickerOwnOnly = false;
-    if (!values::trimBlanks(ex.PickerRow[0]).empty())
+    if (!values::trimBlanks(ex.PickerRow[0]).empty()) {
         c_.txt客戶代號->setText(q(values::trimBlanks(ex.PickerRow[1])));
+        pickedCustomer_.pick(c_.txt客戶代號->text(), values::trimBlanks(ex.PickerStoredRow[1]));
+    }
     c_.txt客戶代號->setFocus();
 }
 
@@ -725,8 +727,10 @@ void MainWindow::salespersonPickerClicked()
     ex.PickerFilter = trimmed(c_.txt業務員);
     ex.clearPickerRow();
     factory->openSalespersonPicker(this);
-    if (!values::trimBlanks(ex.PickerRow[0]).empty())
+    if (!values::trimBlanks(ex.PickerRow[0]).empty()) {
         c_.txt業務員->setText(q(values::trimBlanks(ex.PickerRow[1])));
+        pickedSalesperson_.pick(c_.txt業務員->text(), values::trimBlanks(ex.PickerStoredRow[1]));
+    }
     c_.txt品名->setFocus();
 }
 
@@ -812,8 +816,8 @@ ScreenState MainWindow::state() const
 {
     ScreenState st;
     st.reportChoice = choiceGroup_->checkedId() >= 0 ? choiceGroup_->checkedId() : criteria().ReportChoice;
-    st.customer = s(c_.txt客戶代號->text());
-    st.salesperson = s(c_.txt業務員->text());
+    st.customer = pickedCustomer_.textFor(c_.txt客戶代號->text());
+    st.salesperson = pickedSalesperson_.textFor(c_.txt業務員->text());
     st.item = s(c_.txt品名->text());
     st.invoice = s(c_.txt發票號碼->text());
     st.codeFrom = s(c_.txt產品編號[0]->text());

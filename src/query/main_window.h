@@ -9,6 +9,7 @@
 //
 // Positions and sizes are twips, as the original form gave them; the stated
 // form size is the client size.
+#include "query/picked_name.h"
 #include "query/screen_state.h"
 
 #include <QWidget>
@@ -151,6 +152,8 @@ private:
     void endProgram(bool atOnce);
 
     Controls c_;
+    PickedName pickedCustomer_;      // txt客戶代號
+    PickedName pickedSalesperson_;   // txt業務員
     QButtonGroup* choiceGroup_ = nullptr;
     QButtonGroup* dateOptionGroup_ = nullptr;
     ProgramEnd programEnd_;

@@ -1,7 +1,6 @@
 #include "query/output_run_work_tables.h"
 
 #include "platform/failures/row_failure.h"
-#include "platform/values/value_text.h"
 
 namespace kelvora::query {
 
@@ -22,10 +21,9 @@ void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& wo
     connection.execute("delete from [Kelvora_tmp1] where IDUSER = ? ", {workstationId});
     db::Statement insert = connection.prepare("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, ?, ?)");
     for (int row = 0; row < workOrders.recordCount(); ++row) {
-        const std::string number = workOrders.at(row, po).toText();
-        failures::atRow({failures::RowKind::WorkOrder, number, {}}, [&] {
-            insert.execute({workstationId, number,
-                            values::trimBlanks(workOrders.at(row, empNo).toText())});
+        const db::Value& number = workOrders.at(row, po);
+        failures::atRow({failures::RowKind::WorkOrder, number.toText(), {}}, [&] {
+            insert.execute({workstationId, number, workOrders.at(row, empNo).trimmedBlanks()});
         });
     }
     transaction.commit();

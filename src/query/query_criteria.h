@@ -77,11 +77,18 @@ struct DialogExchange {
     // The chosen grid row: element i is the text of grid column i. Emptied at
     // every picker load, so element 0 is empty when nothing was chosen.
     std::array<std::string, PickerColumns> PickerRow{};
+    // The same row as the database stored it: a text an older program wrote
+    // in Big5 keeps its bytes here, where PickerRow shows it with U+FFFD.
+    std::array<std::string, PickerColumns> PickerStoredRow{};
 
     bool DialogOK = false;      // false at each dialog load, true on its OK button
     int DialogProfitAmount = 0; // the 毛利金額 check box, 0 or 1, into and out of frm毛利
 
-    void clearPickerRow() { PickerRow.fill(std::string()); }
+    void clearPickerRow()
+    {
+        PickerRow.fill(std::string());
+        PickerStoredRow.fill(std::string());
+    }
 };
 
 // The one record of the program and the one exchange.

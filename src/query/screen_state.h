@@ -13,8 +13,8 @@ namespace kelvora::query {
 struct ScreenState {
     int reportChoice = choice::CostList1;  // sopt查詢條件
 
-    std::string customer;       // txt客戶代號
-    std::string salesperson;    // txt業務員
+    std::string customer;       // txt客戶代號 (a picked name as stored, see picked_name.h)
+    std::string salesperson;    // txt業務員 (the same)
     std::string item;           // txt品名
     std::string invoice;        // txt發票號碼
     std::string codeFrom;       // txt產品編號(0)

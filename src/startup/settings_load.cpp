@@ -47,10 +47,13 @@ std::string fieldText(const db::Recordset& row, std::string_view column)
 void readGroups(const db::Recordset& row, SharedValues& values)
 {
     // All twenty are read before any is stored: a missing column leaves them as they were.
+    // The codes as stored: the query compares them with salesperson codes.
     std::array<std::string, 20> groups;
     for (int column = 0; column < 20; ++column)
         groups[static_cast<std::size_t>(column)] =
-            fieldText(row, column == 0 ? std::string("GROUP") : "GROUP" + std::to_string(column));
+            row.field(column == 0 ? std::string("GROUP") : "GROUP" + std::to_string(column))
+                .trimmedBlanks()
+                .toStoredText();
     values.EmployeeGroups = groups;
 }
 

@@ -46,7 +46,7 @@ struct SharedValues {
     double MainWindowHandle = 0;
 
     // --- From the database -------------------------------------------------
-    // GROUP, GROUP1 .. GROUP19 of the user's EMPLOYEE row; empty where none.
+    // GROUP, GROUP1 .. GROUP19 of the user's EMPLOYEE row, as stored (codes); empty where none.
     // Read only through BuildGroupFilter (group_filter.h).
     std::array<std::string, 20> EmployeeGroups;
     // 成本分析細部 of the user's 使用者資料明細 row: flag characters counted

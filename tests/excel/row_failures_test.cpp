@@ -1,6 +1,7 @@
 // A failure caused by one work order names it: which work order, and where
 // known which field, on the line after the cause, in every table that can
-// meet it. The export stops there and the old workbook stays.
+// meet it; a failure of the whole database names none. The export stops
+// there and the old workbook stays.
 #include "excel/export_criteria.h"
 #include "excel/export_run.h"
 #include "excel/export_table_two.h"
@@ -8,6 +9,7 @@
 #include "excel/table_five.h"
 #include "excel/table_three.h"
 #include "excel/table_three_one.h"
+#include "platform/db/connection.h"
 #include "platform/os/clock.h"
 #include "platform/ui/user_messages.h"
 #include "support/temp_database.h"
@@ -121,6 +123,33 @@ TEST_F(RowFailures, EachNamesItsWorkOrderAndWhereKnownItsField)
         EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
         EXPECT_EQ(test::readFile(path), "old workbook");
     }
+}
+
+// Another program holds the database while table two reads the vendors:
+// the database is at fault, not the work order read when it struck.
+TEST_F(RowFailures, ADatabaseLockedDuringTableTwoNamesNoWorkOrder)
+{
+    ThreeWorkOrders shop;
+    test::resetForExport(query::choice::CostList1, "宏遠印刷");
+    startup::shared().ConnectionString = shop.db.connectionString();
+    const std::string path = (std::filesystem::path(shop.db.folder()) / "表二.xlsx").string();
+    test::writeOldWorkbook(path);
+
+    db::Connection other(shop.db.connectionString());
+    TableExport table = Table2Export();
+    table.fill = [fill = table.fill, &other](ExportRunContext& run) {
+        other.execute("begin exclusive");
+        fill(run);
+    };
+    ExportState state;
+    state.ExcelFilePath = path;
+    EXPECT_EQ(runExport(table, state), ExportOutcome::Failed);
+    other.execute("rollback");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const QString text = messages.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("資料庫正由其他工作站使用中，請稍候再試一次！\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("工單："))) << text.toStdString();
+    EXPECT_EQ(test::readFile(path), "old workbook");
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_F(CategoryCostsTest, AFailedReadOfTheRunGoesRowByRowAndCountsTheRowsThatFai
     for (const db::Value& key : k) EXPECT_EQ(none.find(key), nullptr);
 }
 
-TEST(CategoryReadFailureMessageTest, NamesHowManyRowsFailedThenTheFirstRowWithItsCause)
+TEST(CategoryReadFailureMessageTest, NamesHowManyRowsFailedThenTheCauseAndTheRowOnlyWhenAtFault)
 {
     ui::ScopedRecordedMessages messages;
     showCategoryReadFailures({}, CategoryRows::WorkOrders);
@@ -235,18 +235,18 @@ TEST(CategoryReadFailureMessageTest, NamesHowManyRowsFailedThenTheFirstRowWithIt
                              CategoryRows::WorkOrders);
     showCategoryReadFailures({1, db::Value("C01"), std::make_exception_ptr(db::DbError("no such table: VENDERAC", 1))},
                              CategoryRows::Customers);
-    // The reads could not begin: no row is named.
+    // The reads could not begin, or the database failed: no row is named.
     showCategoryReadFailures({2, {}, std::make_exception_ptr(db::DbError("database is locked", 5))},
                              CategoryRows::WorkOrders);
     ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_EQ(messages.messages[0].text,
               QString::fromUtf8("有 3 張工單的分項成本無法讀取，其分項金額空白！\n"
-                                "資料庫正由其他工作站使用中，請稍候再試一次！\n工單：W07 \ndatabase is locked"));
+                                "資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));
     EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
     EXPECT_EQ(messages.messages[0].title, QString::fromUtf8("印表錯誤"));
     EXPECT_EQ(messages.messages[1].text,
               QString::fromUtf8("有 1 位客戶的分項成本無法讀取，其分項金額空白！\n"
-                                "資料庫中找不到資料表「VENDERAC」，請通知系統管理員！\n客戶：C01\nno such table: VENDERAC"));
+                                "資料庫中找不到資料表「VENDERAC」，請通知系統管理員！\nno such table: VENDERAC"));
     EXPECT_EQ(messages.messages[2].text,
               QString::fromUtf8("有 2 張工單的分項成本無法讀取，其分項金額空白！\n"
                                 "資料庫正由其他工作站使用中，請稍候再試一次！\ndatabase is locked"));

@@ -509,5 +509,66 @@ TEST_F(ModalFocusTest, LongPicksAreKeptWhole)
     EXPECT_EQ(c.txt業務員->text(), LongName.left(10));
 }
 
+// Picks the last row of a picker's list.
+void pickerLastRow(QDialog* d)
+{
+    waitForPickerLoad(d);
+    auto* picker = qobject_cast<GridPicker*>(d);
+    picker->grid()->setCurrentCell(picker->grid()->rowCount() - 1, 0);
+    pressKey(Qt::Key_Return);
+}
+
+// A customer and a salesperson whose names an older program wrote in Big5:
+// picked, the box shows the name as it reads, and the run looks it up by
+// its stored bytes and finds the work order; edited, the box's text counts.
+TEST_F(ModalFocusTest, APickedNameInBig5FindsItsWorkOrders)
+{
+    db_.exec("insert into EMPLOYEE (ID, NAME, ODATE) values ('E9', cast(x'A4FD' || 'Lee' as text), '');"
+             "insert into CUST (ID, SNAME, NAME, EMPNO, 停用) values "
+             "('C09', cast(x'A5FD' || 'Co' as text), 'x', 'E9', '0');"
+             "insert into PWORK (PO, KIND, ODATE, CUST, EMPNO, [DESC], CODE, QTY, PRICE, AMT1, COST, FDATE, "
+             "送貨日期, 結案日期, 發票號碼) values ('A09', '一般', '1131205', 'C09', 'E9', 'Card', 'P1', 1, 2, "
+             "1000, 0, '1131205', '1131205', '1131205', 'INV-9');");
+    const QString shownCustomer = QStringLiteral("\uFFFD\uFFFDCo");
+    const QString shownSalesperson = QStringLiteral("\uFFFD\uFFFDLee");
+    struct Pick {
+        QPushButton* Controls::*opener;
+        QLineEdit* Controls::*box;
+        QString shown;
+        std::string stored;
+        std::string ScreenState::*read;
+    };
+    const Pick picks[] = {
+        {&Controls::scmd客戶代號, &Controls::txt客戶代號, shownCustomer, "\xA5\xFD" "Co", &ScreenState::customer},
+        {&Controls::scmd業務員, &Controls::txt業務員, shownSalesperson, "\xA4\xFD" "Lee", &ScreenState::salesperson},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.stored);
+        MainWindow& w = shownWindow();
+        const Controls& c = w.controls();
+        whenReady(pickerLastRow);
+        QTest::mouseClick(c.*p.opener, Qt::LeftButton);
+        waitForMainWindow();
+        EXPECT_EQ((c.*p.box)->text(), p.shown);
+        EXPECT_EQ(w.state().*p.read, p.stored);
+
+        // The run finds the work order: the preview opens (查無任何資料! would
+        // be a message box).
+        QString seen;
+        whenReady(escKey, &seen);
+        QTest::mouseClick(c.ssc預覽列印, Qt::LeftButton);
+        EXPECT_EQ(seen, QStringLiteral("preview"));
+        waitForMainWindow();
+
+        // Once edited, the box counts as typed.
+        (c.*p.box)->setFocus();
+        settle();
+        (c.*p.box)->end(false);
+        pressKey(Qt::Key_Backspace);
+        EXPECT_EQ(w.state().*p.read, p.shown.chopped(1).toStdString());
+        window_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace kelvora::query

@@ -89,7 +89,9 @@ protected:
     std::map<std::string, std::string> shown;
 };
 
-TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrintsWithoutCategoryAmounts)
+// A table or column gone is the database's fault, not a row's: the message
+// names none.
+TEST_F(CategoryReadFailureTest, AGoneTableOrColumnIsToldBeforeThePreviewAndEveryRowPrintsWithoutCategoryAmounts)
 {
     struct Case {
         const char* layout;
@@ -104,29 +106,43 @@ TEST_F(CategoryReadFailureTest, AGoneTableIsToldBeforeThePreviewAndEveryRowPrint
         {"rptKelvora3_1", query::choice::CostList2, false, false, makeRptKelvora3_1, "3 張工單"},
         {"rptKelvora6", query::choice::Summary, false, true, makeRptKelvora6, "2 位客戶"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.layout);
-        db.exec("drop table if exists VENDERAC_OLD");
-        screen.s.noCostPrice = c.noCostPrice;
-        screen.s.splitByCategory = c.splitByCategory;
-        bool previewOpened = false;
-        closeWhenModalOpens<report::PreviewWindow>(previewOpened);
-        output(c.layout, c.choice, query::ReportMode::Preview, c.make,
-               [this] { db.exec("alter table VENDERAC rename to VENDERAC_OLD"); });
-        db.exec("alter table VENDERAC_OLD rename to VENDERAC");
+    struct Breakage {
+        const char* what;
+        const char* breaks;
+        const char* mends;
+        const char* named;   // in the message
+    };
+    const Breakage breakages[] = {
+        {"table", "alter table VENDERAC rename to VENDERAC_OLD", "alter table VENDERAC_OLD rename to VENDERAC",
+         "VENDERAC"},
+        {"column", "alter table VENDERAC rename column KIND to KIND_OLD",
+         "alter table VENDERAC rename column KIND_OLD to KIND", "KIND"},
+    };
+    for (const Breakage& b : breakages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.layout) + ", " + b.what);
+            screen.s.noCostPrice = c.noCostPrice;
+            screen.s.splitByCategory = c.splitByCategory;
+            bool previewOpened = false;
+            closeWhenModalOpens<report::PreviewWindow>(previewOpened);
+            output(c.layout, c.choice, query::ReportMode::Preview, c.make,
+                   [this, &b] { db.exec(b.breaks); });
+            db.exec(b.mends);
 
-        ASSERT_EQ(messages.messages.size(), 1u);
-        const QString text = messages.messages[0].text;
-        EXPECT_TRUE(text.startsWith(q("有 ") + q(c.rows) + q("的分項成本無法讀取"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(q("\n")) && text.contains(q("VENDERAC"))) << text.toStdString();
-        EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
-        EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
-        EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
-        EXPECT_TRUE(previewOpened);
-        ASSERT_TRUE(shown.count("txt印前"));
-        EXPECT_EQ(all("txt印前").find_first_not_of('|'), std::string::npos) << all("txt印前");
-        EXPECT_EQ(all("txt印前_S"), "0");
-        messages.messages.clear();
+            ASSERT_EQ(messages.messages.size(), 1u);
+            const QString text = messages.messages[0].text;
+            EXPECT_TRUE(text.startsWith(q("有 ") + q(c.rows) + q("的分項成本無法讀取"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(q("\n")) && text.contains(q(b.named))) << text.toStdString();
+            EXPECT_FALSE(text.contains(q("工單：")) || text.contains(q("客戶："))) << text.toStdString();
+            EXPECT_EQ(messages.messages[0].icon, ui::MessageIcon::Critical);
+            EXPECT_EQ(messages.messages[0].title, q("印表錯誤"));
+            EXPECT_EQ(modalAtMessage, std::vector<bool>{false});
+            EXPECT_TRUE(previewOpened);
+            ASSERT_TRUE(shown.count("txt印前"));
+            EXPECT_EQ(all("txt印前").find_first_not_of('|'), std::string::npos) << all("txt印前");
+            EXPECT_EQ(all("txt印前_S"), "0");
+            messages.messages.clear();
+        }
     }
 }
 

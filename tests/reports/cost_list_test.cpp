@@ -166,6 +166,35 @@ TEST_F(WholeRun, EachWorkOrderListsThePayablesOfItsNumberAsStored)
     EXPECT_EQ(vendorTotalsOn(page), (QStringList{"Ven1 40", "Ven4 30"}));
 }
 
+// Two work orders whose numbers differ only in their Big5 bytes (both read
+// "W" and two U+FFFD), and one whose payables an older program stored in
+// lower case: each is repaired, lists its own vendors and counts once in
+// the vendor totals.
+TEST_F(WholeRun, WorkOrdersStoredApartAreRepairedAndListTheirOwnVendors)
+{
+    order("WX", "S1", 100, "0");
+    order("WY", "S1", 100, "0");
+    order("W1131208", "S1", 100, "0");
+    payable("WX", "V1", "Ven1", 40);
+    payable("WY", "V4", "Ven4", 30);
+    payable("w1131208", "V5", "Ven5", 55);
+    db.exec("update PWORK set PO = cast('W' || x'A4FD' as text) where PO = 'WX';"
+            "update VENDERAC set PO = cast('W' || x'A4FD' as text) where PO = 'WX';"
+            "update PWORK set PO = cast('W' || x'A5FD' as text) where PO = 'WY';"
+            "update VENDERAC set PO = cast('W' || x'A5FD' as text) where PO = 'WY';");
+    const report::Page& page = runList(false).page(0);
+    EXPECT_EQ(texts(page.findTexts(u"txtPO")),
+              (QStringList{"W1131208", QStringLiteral("W\uFFFD\uFFFD"), QStringLiteral("W\uFFFD\uFFFD")}));
+    // The cost repair found each work order by its number as stored.
+    EXPECT_EQ(texts(textsIn(page, "txtSUM", 0, kVendorArea)).mid(0, 3), (QStringList{"55", "40", "30"}));
+    const int caption = page.findText(u"lbl廠商小計")->box.top;
+    QStringList listed;
+    for (const auto* t : textsIn(page, "txtSVENDER", kVendorArea, 1 << 30))
+        if (t->box.top < caption) listed << t->text();
+    EXPECT_EQ(listed, (QStringList{"Ven5", "Ven1", "Ven4"}));
+    EXPECT_EQ(vendorTotalsOn(page), (QStringList{"Ven1 40", "Ven4 30", "Ven5 55"}));
+}
+
 TEST_F(WholeRun, AFooterWithoutVendorTotalsEndsUnderTheNote)
 {
     order("A01", "S1", 100, "40");

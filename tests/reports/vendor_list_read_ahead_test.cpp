@@ -46,9 +46,9 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
                        "('Xa1', '印 前', 'V2', '乙', 5, ''), ('xA1', '印 前', 'V1', '甲', 7, '1130601'), "
                        "('XA1 ', '印 前', 'V1', '甲', 9, ''), ('xb2', '印 前', '', '', 0, '')");
 
-    std::vector<std::string> workOrders;
+    std::vector<db::Value> workOrders;
     const db::Recordset orders = connection.query("select PO from [Kelvora] order by EMPNO, PO");
-    for (const auto& row : orders.rows()) workOrders.push_back(values::trimBlanks(row[0].toText()));
+    for (const auto& row : orders.rows()) workOrders.push_back(row[0].trimmedBlanks());
     ASSERT_GT(workOrders.size(), 2500u);
     workOrders.insert(workOrders.begin() + 700, {"XA1", "xa1", "xb2", "none"});
     const int repeatedVendors =
@@ -58,9 +58,9 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
 
     VendorListQuery readAhead(workOrders);
     int withRows = 0;
-    for (const std::string& po : workOrders) {
+    for (const db::Value& po : workOrders) {
         const db::Recordset alone = connection.query(vendorListSelection(po).text, vendorListSelection(po).params);
-        expectSameRows(readAhead.rows(po), alone, po);
+        expectSameRows(readAhead.rows(po), alone, po.toText());
         if (alone.recordCount() > 0) ++withRows;
     }
     EXPECT_GT(withRows, 2000);
@@ -68,14 +68,15 @@ TEST(VendorListReadAhead, EveryWorkOrderGetsTheRowsOfItsOwnSelection)
     EXPECT_EQ(readAhead.rows("xb2").recordCount(), 0);
 
     // Asked again, out of order, or not in the list: still its own rows.
-    for (const std::string& po : {workOrders[5], workOrders[1200], std::string("XA1"), std::string("unlisted")})
-        expectSameRows(readAhead.rows(po), connection.query(vendorListSelection(po).text, vendorListSelection(po).params), po);
+    for (const db::Value& po : {workOrders[5], workOrders[1200], db::Value("XA1"), db::Value("unlisted")})
+        expectSameRows(readAhead.rows(po), connection.query(vendorListSelection(po).text, vendorListSelection(po).params),
+                       po.toText());
 
     // Without a list every work order is read on its own.
     VendorListQuery alone;
     expectSameRows(alone.rows(workOrders[10]),
                    connection.query(vendorListSelection(workOrders[10]).text, vendorListSelection(workOrders[10]).params),
-                   workOrders[10]);
+                   workOrders[10].toText());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "platform/db/db_error.h"
 #include "platform/db/jet_dialect.h"
 #include "platform/db/work_progress.h"
-#include "platform/values/utf8_text.h"
 
 #include <sqlite3.h>
 
@@ -90,7 +89,8 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const std::s
             break;
         }
         case Value::Kind::Text:
-            rc = sqlite3_bind_text64(stmt, i + 1, v.text().data(), v.text().size(),
+            // A text read from the database goes back as it was stored.
+            rc = sqlite3_bind_text64(stmt, i + 1, v.storedText().data(), v.storedText().size(),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
@@ -110,12 +110,13 @@ int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
 
 // A text or blob value as the program holds it. SQLite hands back the bytes
 // it was given, and older programs of the suite wrote some texts in Big5:
-// every byte that is not UTF-8 becomes U+FFFD here, the one place texts
-// are read, so reports, pickers and workbooks show the same text and none
-// of them stops at it.
-std::string soundText(const char* bytes, std::size_t size)
+// the value is shown with U+FFFD for every byte that is not UTF-8, so
+// reports, pickers and workbooks show the same text and none of them stops
+// at it, and keeps the bytes as stored for what compares or binds it.
+Value storedText(const void* bytes, int size)
 {
-    return values::soundUtf8(std::string(bytes, size));
+    return bytes ? Value::stored(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : Value(std::string());
 }
 
 // The statement's rows, with the columns given (all of them when `kept` is
@@ -154,14 +155,12 @@ Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, 
                 break;
             case SQLITE_BLOB: {
                 const void* p = sqlite3_column_blob(stmt, c);
-                const int n = sqlite3_column_bytes(stmt, c);
-                row.emplace_back(soundText(static_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
+                row.push_back(storedText(p, sqlite3_column_bytes(stmt, c)));
                 break;
             }
             default: {  // SQLITE_TEXT
                 const unsigned char* p = sqlite3_column_text(stmt, c);
-                const int n = sqlite3_column_bytes(stmt, c);
-                row.emplace_back(soundText(reinterpret_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0));
+                row.push_back(storedText(p, sqlite3_column_bytes(stmt, c)));
                 break;
             }
             }

@@ -69,6 +69,23 @@ DbCause causeOf(const db::DbError& error)
     }
 }
 
+bool isDatabaseWide(DbCause cause)
+{
+    switch (cause) {
+    case DbCause::Busy:
+    case DbCause::NotADatabase:
+    case DbCause::MissingTable:
+    case DbCause::MissingColumn:
+    case DbCause::ReadOnly:
+    case DbCause::DiskFull:
+    case DbCause::InputOutput:
+    case DbCause::CannotOpen: return true;
+    case DbCause::Program:
+    case DbCause::Other: return false;
+    }
+    return false;
+}
+
 QString failureText(const db::DbError& error)
 {
     const QString detail = u(error.description());

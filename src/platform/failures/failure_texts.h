@@ -24,6 +24,10 @@ enum class DbCause { Busy, NotADatabase, MissingTable, MissingColumn, ReadOnly, 
 // The cause of a database error, from its result code (and, for a missing
 // table or column, SQLite's text).
 DbCause causeOf(const db::DbError& error);
+// True for a cause that lies with the database as a whole, not with the row
+// being read or written when it struck: busy or locked, damaged, a missing
+// table or column, read-only, full, a read or write failure, not openable.
+bool isDatabaseWide(DbCause cause);
 
 QString failureText(const db::DbError& error);
 QString failureText(const sheet::SheetError& error);

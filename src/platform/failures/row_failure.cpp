@@ -1,5 +1,6 @@
 #include "platform/failures/row_failure.h"
 
+#include "platform/db/db_error.h"
 #include "platform/failures/failure_texts.h"
 
 namespace kelvora::failures {
@@ -50,11 +51,18 @@ QString rowLine(const FailedRow& row)
 QString failureText(const RowFailure& failure)
 {
     QString cause;
+    bool ofTheRow = true;
     try {
         std::rethrow_exception(failure.cause());
+    } catch (const db::DbError& e) {
+        // The database as a whole failed (another workstation holds it, a
+        // column is missing ...): the row it happened at is not to blame.
+        ofTheRow = !isDatabaseWide(causeOf(e));
+        cause = failureText(e);
     } catch (...) {
         cause = currentFailureText();
     }
+    if (!ofTheRow) return cause;
     const qsizetype end = cause.indexOf(QLatin1Char('\n'));
     const QString sentence = end < 0 ? cause : cause.left(end);
     const QString detail = end < 0 ? QString() : cause.mid(end + 1);

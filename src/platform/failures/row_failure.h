@@ -49,7 +49,8 @@ private:
 QString rowLine(const FailedRow& row);
 
 // The failure's text: the cause's sentence, the row's line, then the
-// cause's detail.
+// cause's detail; a failure of the whole database (failure_texts.h,
+// isDatabaseWide) is told by its cause alone, with no row line.
 QString failureText(const RowFailure& failure);
 
 // Runs `action`; an error inside it is thrown on as a RowFailure at `row`.

@@ -35,12 +35,12 @@ bool isNumberOrCode(QStringView text)
     return (number && digits) || code;
 }
 
-FittedLine fitLine(const QString& text, double width, const QFontMetricsF& metrics)
+FittedLine fitLine(const QString& text, double width, const QFontMetricsF& metrics, bool whole)
 {
     const double natural = metrics.horizontalAdvance(text);
     if (natural <= width || width <= 0) return {text, 1.0, natural};
     const double scale = width / natural;
-    if (scale >= kLeastCondensing || isNumberOrCode(text)) return {text, scale, width};
+    if (scale >= kLeastCondensing || whole || isNumberOrCode(text)) return {text, scale, width};
 
     // Too long to read condensed that far: the beginning that fits at the
     // least condensing with "…" behind it, cut between whole characters.

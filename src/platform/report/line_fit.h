@@ -33,6 +33,8 @@ struct FittedLine {
 };
 
 // Fits `text` into `width`, measured with `metrics` (in the box's units).
-FittedLine fitLine(const QString& text, double width, const QFontMetricsF& metrics);
+// A `whole` text (a code, whatever its length) is condensed however far and
+// never cut.
+FittedLine fitLine(const QString& text, double width, const QFontMetricsF& metrics, bool whole = false);
 
 }  // namespace kelvora::report

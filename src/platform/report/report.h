@@ -67,6 +67,7 @@
 #include "platform/report/section.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,6 +130,15 @@ public:
 
     PageSettings& pageSettings() { return pageSettings_; }
     const PageSettings& pageSettings() const { return pageSettings_; }
+
+    // The data fields whose text boxes show codes: such a text is condensed
+    // to its box however far it takes and never cut (line_fit.h). Names
+    // compare without ASCII case.
+    void setWholeTextFields(QStringList fields) { wholeTextFields_ = std::move(fields); }
+    bool isWholeTextField(const QString& field) const
+    {
+        return !field.isEmpty() && wholeTextFields_.contains(field, Qt::CaseInsensitive);
+    }
 
     // Sections. Page header, detail and page footer always exist (0 high
     // until given a height); groups are added outer to inner.
@@ -231,6 +241,7 @@ private:
     QString title_;
     int printWidth_ = 0;
     FontSpec defaultFont_{QStringLiteral("Arial"), 10, false, false};
+    QStringList wholeTextFields_;
     PageSettings pageSettings_;
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::unique_ptr<Section>> groupHeaders_;   // outer to inner

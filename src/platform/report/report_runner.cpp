@@ -379,6 +379,8 @@ Block ReportRunner::layout(Section& section)
             const auto& tc = static_cast<const TextControl&>(*c);
             // A label's caption is one line: it never wraps onto a second.
             TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap() && c->kind() != ControlKind::Label};
+            style.whole = c->kind() == ControlKind::TextBox
+                          && r_.isWholeTextField(static_cast<const TextBox&>(*c).dataField());
             if (style.font.family.isEmpty()) style.font.family = base.family;
             if (style.font.pointSize <= 0) style.font.pointSize = base.pointSize > 0 ? base.pointSize : 10;
             const std::uint32_t text = c->kind() == ControlKind::Label

@@ -19,13 +19,15 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-// How a text item is drawn: its face, colour, alignment in its box and
-// whether it may wrap onto further lines of its box.
+// How a text item is drawn: its face, colour, alignment in its box,
+// whether it may wrap onto further lines of its box, and whether it is a
+// code: one line condensed to its box however far, never cut.
 struct TextStyle {
     FontSpec font;
     QColor color = Qt::black;
     Align align = Align::Left;
     bool wordWrap = true;
+    bool whole = false;
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -46,9 +46,10 @@ const TextPainter::Face& TextPainter::face(const FontSpec& fontSpec)
 }
 
 void TextPainter::paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box,
-                            double baseline, Align align)
+                            double baseline, const TextStyle& style)
 {
-    const FittedLine line = fitLine(text, box.width, f.metrics);
+    const Align align = style.align;
+    const FittedLine line = fitLine(text, box.width, f.metrics, style.whole);
     double x = box.left;
     if (align == Align::Right) x = box.right() - line.width;
     else if (align == Align::Center) x = box.left + (box.width - line.width) / 2;
@@ -82,7 +83,7 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
     const Face& f = face(style.font);
     painter.setFont(f.font);
     painter.setPen(style.color);
-    const int lines = style.wordWrap ? capacity(box.height, f.ascent, f.descent, f.pitch) : 1;
+    const int lines = style.wordWrap && !style.whole ? capacity(box.height, f.ascent, f.descent, f.pitch) : 1;
     // One line keeps clear of its box's sides, so that the texts of two
     // neighbouring boxes never touch.
     if (lines == 1 && box.width > 2 * kOneLineInset) {
@@ -96,7 +97,7 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
         painter.setClipRect(QRectF(clip.left, clip.top, clip.width, clip.height), Qt::IntersectClip);
     }
     if (lines == 1) {
-        paintLine(painter, f, oneLine(text), box, box.top + f.ascent, style.align);
+        paintLine(painter, f, oneLine(text), box, box.top + f.ascent, style);
     } else {
         QString wrapped = text;
         wrapped.replace(u'\n', QChar::LineSeparator);
@@ -131,7 +132,7 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
             QString piece = oneLine(wrapped.mid(pieces[i].start, pieces[i].length));
             while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
             if (more && i + 1 == pieces.size()) piece += QChar(0x2026);
-            paintLine(painter, f, piece, box, box.top + i * f.pitch + f.ascent, style.align);
+            paintLine(painter, f, piece, box, box.top + i * f.pitch + f.ascent, style);
         }
         if (cutBottom) painter.restore();
     }

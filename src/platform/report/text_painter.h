@@ -6,9 +6,10 @@
 //  - A box of one line (or a text that does not wrap) shows the text on
 //    one line, kOneLineInset clear of each side; wider than that, it is
 //    condensed horizontally, and a text too long to read condensed that
-//    far shows its beginning and "…" (line_fit.h). A number or a code is
-//    condensed to that width and never cut. Nothing is drawn over a
-//    neighbour, and two neighbours' texts never touch.
+//    far shows its beginning and "…" (line_fit.h). A number or a code (and
+//    a whole text, style.h) is condensed to that width and never cut.
+//    Nothing is drawn over a neighbour, and two neighbours' texts never
+//    touch.
 //  - A box of several lines shows the wrapped lines that fit; the rest of
 //    the text is not drawn (the last line shown ends in "…"), and nothing
 //    is painted below the box.
@@ -46,7 +47,7 @@ private:
     };
     const Face& face(const FontSpec& fontSpec);
     void paintLine(QPainter& painter, const Face& f, const QString& text, const TwipRect& box, double baseline,
-                   Align align);
+                   const TextStyle& style);
 
     std::vector<Face> faces_;
     std::size_t last_ = 0;

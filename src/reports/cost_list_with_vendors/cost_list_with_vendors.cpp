@@ -173,12 +173,12 @@ void CostListWithVendors::initialize()
     // The vendor rows of every work order of the run are read before the
     // layout, each by its number as stored ("W07 " is another work order
     // than "W07", with payables of its own).
-    std::vector<std::string> workOrders;
+    std::vector<db::Value> workOrders;
     const db::Recordset& rows = fields();
     const int po = rows.fieldIndex("PO");
     workOrders.reserve(static_cast<std::size_t>(rows.recordCount()));
     for (int row = 0; row < rows.recordCount(); ++row)
-        workOrders.push_back(rows.at(row, po).toText());
+        workOrders.push_back(rows.at(row, po));
     vendors_ = std::make_unique<VendorListQuery>(workOrders);
 }
 
@@ -237,10 +237,10 @@ void CostListWithVendors::formatDetail()
     textBox(QStringLiteral("txt發票號碼")).setVisible(c.PrintInvoice);
 
     if (!bySalesperson_) ++workOrderCount_;
-    groupCodes_.insert(values::trimBlanks(row.field("EMPNO").toText()));
+    groupCodes_.insert(row.field("EMPNO").trimmedBlanks().toStoredText());
 
-    const std::string po = textBox(QStringLiteral("txtPO")).value().toText();
-    subReport(QStringLiteral("SubReport1")).setReport(makeVendorList(vendors_->rows(po)));
+    subReport(QStringLiteral("SubReport1"))
+        .setReport(makeVendorList(vendors_->rows(textBox(QStringLiteral("txtPO")).value())));
 }
 
 void CostListWithVendors::formatTotals()

@@ -9,8 +9,21 @@ namespace kelvora::reports {
 
 std::string reportConnectionString() { return startup::shared().ConnectionString + ";"; }
 
+namespace {
+
+// The fields that hold codes (work order, product, customer, salesperson):
+// their text boxes print them whole, condensed however far it takes.
+void printCodesWhole(report::Report& report)
+{
+    report.setWholeTextFields({QStringLiteral("PO"), QStringLiteral("CODE"), QStringLiteral("CUST"),
+                               QStringLiteral("EMPNO")});
+}
+
+}  // namespace
+
 void bindReport(report::Report& report, const query::SqlText& sql)
 {
+    printCodesWhole(report);
     report.setDataSource(reportConnectionString(), sql.text, sql.params);
 }
 
@@ -23,6 +36,7 @@ void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql)
 
 void bindReportAtFirstRow(report::Report& report, const query::SqlText& sql, const std::vector<std::string>& fields)
 {
+    printCodesWhole(report);
     db::Connection connection(reportConnectionString());
     report.setRecordset(connection.query(sql.text, sql.params, fields));
     if (report.fields().eof())

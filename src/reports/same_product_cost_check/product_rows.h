@@ -2,9 +2,10 @@
 // Which rows of the same-product check print the product code and name:
 // the first row of each product of a salesperson. The rows come ordered by
 // product key (salesperson and code) and work order; a row whose product
-// key differs from the row before starts a product, and so does the first
-// row after a salesperson's group closed (closeSalesperson). Further rows
-// of a product, also the first row of a continued page, print without them.
+// key (db::keyOf, the stored bytes) differs from the row before starts a
+// product, and so does the first row after a salesperson's group closed
+// (closeSalesperson). Further rows of a product, also the first row of a
+// continued page, print without them.
 #include <string>
 
 namespace kelvora::reports {

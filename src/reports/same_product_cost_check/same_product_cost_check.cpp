@@ -122,7 +122,7 @@ void SameProductCostCheck::buildProductFooter(Section& f)
 void SameProductCostCheck::initialize()
 {
     bindReportAtFirstRow(*this, query::sameProductSelection(startup::shared().WorkstationId));
-    productRows_ = ProductRows(fields().field("PRODUCT_KEY").toText());
+    productRows_ = ProductRows(db::keyOf(fields().field("PRODUCT_KEY")));
 }
 
 void SameProductCostCheck::reportStart()
@@ -162,7 +162,7 @@ void SameProductCostCheck::formatSalespersonHeading(const report::FormatInfo& in
 void SameProductCostCheck::formatDetail()
 {
     const db::Recordset& row = fields();
-    const bool first = productRows_.next(row.field("PRODUCT_KEY").toText());
+    const bool first = productRows_.next(db::keyOf(row.field("PRODUCT_KEY")));
     textBox(QStringLiteral("txtCODE")).setVisible(first);
     textBox(QStringLiteral("txtDESC")).setVisible(first);
     textBox(QStringLiteral("txtQTY")).setText(amountText(row.field("QTY").toNumber()));

@@ -10,7 +10,7 @@
 
 namespace kelvora::reports {
 
-query::SqlText vendorListSelection(const std::string& po)
+query::SqlText vendorListSelection(const db::Value& po)
 {
     return query::SqlText{query::kWorkOrderVendorsStatement, {po}};
 }
@@ -35,23 +35,14 @@ std::string blockSelection()
            + ") and ( VENDER <> '' or [SUM] <> 0) order by PO, VENDER";
 }
 
-// A work-order number as the database compares it (the column's NOCASE:
-// ASCII letters without case).
-std::string comparedNumber(std::string po)
-{
-    for (char& c : po)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return po;
-}
-
 }  // namespace
 
-VendorListQuery::VendorListQuery(const std::vector<std::string>& workOrders)
+VendorListQuery::VendorListQuery(const std::vector<db::Value>& workOrders)
     : connection_(startup::shared().ConnectionString), statement_(connection_.prepare(vendorListSelection("").text))
 {
     if (workOrders.empty()) return;
     numbers_.reserve(workOrders.size());
-    for (const std::string& po : workOrders) numbers_.push_back(comparedNumber(po));
+    for (const db::Value& po : workOrders) numbers_.push_back(db::keyOf(po));
     std::sort(numbers_.begin(), numbers_.end());
     numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
     numbers_.shrink_to_fit();
@@ -62,12 +53,12 @@ VendorListQuery::VendorListQuery(const std::vector<std::string>& workOrders)
     for (std::size_t first = 0; first < numbers_.size(); first += kBlockSize) {
         const std::size_t last = std::min(numbers_.size(), first + kBlockSize);
         params.clear();
-        for (std::size_t i = first; i < last; ++i) params.emplace_back(numbers_[i]);
+        for (std::size_t i = first; i < last; ++i) params.push_back(db::Value::stored(numbers_[i]));
         // The last block repeats its last number to fill the statement's list.
         while (params.size() < kBlockSize) params.push_back(params.back());
         const db::Recordset read = block.query(params);
         for (const std::vector<db::Value>& row : read.rows()) {
-            const std::string number = comparedNumber(row[0].toText());
+            const std::string number = db::keyOf(row[0]);
             const auto at = std::lower_bound(numbers_.begin() + static_cast<std::ptrdiff_t>(first),
                                              numbers_.begin() + static_cast<std::ptrdiff_t>(last), number);
             if (at == numbers_.begin() + static_cast<std::ptrdiff_t>(last) || *at != number) continue;
@@ -94,9 +85,9 @@ std::uint32_t VendorListQuery::textIndex(const std::string& text)
     return it->second;
 }
 
-db::Recordset VendorListQuery::rows(const std::string& po)
+db::Recordset VendorListQuery::rows(const db::Value& po)
 {
-    const std::string number = comparedNumber(po);
+    const std::string number = db::keyOf(po);
     const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), number);
     if (at == numbers_.end() || *at != number) return statement_.query(vendorListSelection(po).params);
     const Range range = ranges_[static_cast<std::size_t>(at - numbers_.begin())];

@@ -18,7 +18,7 @@ namespace kelvora::reports {
 
 // Every payable row of the work order except those with an empty vendor
 // code and a zero amount, in vendor-code order.
-query::SqlText vendorListSelection(const std::string& po);
+query::SqlText vendorListSelection(const db::Value& po);
 
 // The vendor rows of one work order after another, for one run of a cost
 // list: one connection serves every work order of the run (a connection per
@@ -36,8 +36,8 @@ query::SqlText vendorListSelection(const std::string& po);
 class VendorListQuery {
 public:
     // Opens the program's database.
-    explicit VendorListQuery(const std::vector<std::string>& workOrders = {});
-    db::Recordset rows(const std::string& po);
+    explicit VendorListQuery(const std::vector<db::Value>& workOrders = {});
+    db::Recordset rows(const db::Value& po);
 
 private:
     std::uint32_t textIndex(const std::string& text);
@@ -53,8 +53,7 @@ private:
 
     db::Connection connection_;
     db::Statement statement_;   // one work order
-    // The numbers read, as the database compares them (ASCII letters
-    // without case), sorted, with the range of each one's rows in cells_
+    // The numbers read, as the database compares them (db::keyOf), sorted, with the range of each one's rows in cells_
     // (three cells a row).
     std::vector<std::string> numbers_;
     std::vector<Range> ranges_;

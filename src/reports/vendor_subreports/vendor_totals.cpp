@@ -21,7 +21,7 @@ query::SqlText vendorTotalsSelection(const std::string& workstationId, const Sal
             bool first = true;
             for (const std::string& code : *codes) {
                 sql += first ? "?" : ", ?";
-                sql.params.emplace_back(code);
+                sql.params.push_back(db::Value::stored(code));
                 first = false;
             }
             sql += ") ";

@@ -18,7 +18,8 @@
 
 namespace kelvora::reports {
 
-// nullopt: the whole run; otherwise the (trimmed) salesperson codes.
+// nullopt: the whole run; otherwise the (trimmed) salesperson codes, as
+// stored.
 using SalespersonCodes = std::optional<std::set<std::string>>;
 
 query::SqlText vendorTotalsSelection(const std::string& workstationId, const SalespersonCodes& codes);

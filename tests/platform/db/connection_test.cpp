@@ -196,6 +196,38 @@ TEST(ConnectionTypes, TextThatIsNotUtf8IsReadWithEachStrayByteReplaced)
     EXPECT_EQ(c.query("select hex(NAME) as H from T where ID = 'B5'").text("H"), "A64CA8EA");
 }
 
+TEST(ConnectionTypes, ATextNotUtf8KeepsItsStoredBytesForWhatComparesOrBindsIt)
+{
+    // Big5 A4 FD and A5 FD both read as two U+FFFD: shown alike, stored apart.
+    TempDatabase db = smallDatabase();
+    db.exec("insert into T (ID, NAME) values (cast(x'A4FD' as text), 'four'), (cast(x'A5FD' as text), 'five'),"
+            "('w1131208', 'lower')");
+    Connection c(db.connectionString());
+    const Recordset rs = c.query("select ID from T where NAME in ('four', 'five') order by NAME desc");
+    const Value& four = rs.at(0, 0);
+    const Value& five = rs.at(1, 0);
+    EXPECT_EQ(four.text(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(four.text(), five.text());
+    EXPECT_TRUE(four.keepsOtherBytes());
+    EXPECT_EQ(four.storedText(), "\xA4\xFD");
+    EXPECT_FALSE(four == five);
+    EXPECT_NE(keyOf(four), keyOf(five));
+    // Bound back, each finds its own row, also through a prepared statement.
+    EXPECT_EQ(c.query("select NAME from T where ID = ?", {four}).text("NAME"), "four");
+    EXPECT_EQ(c.prepare("select NAME from T where ID = ?").query({five}).text("NAME"), "five");
+    // Blanks trimmed keep the bytes.
+    EXPECT_EQ(Value::stored(" \xA4\xFD ").trimmedBlanks().storedText(), "\xA4\xFD");
+
+    // Keys as the database compares them: ASCII case folded, other bytes and
+    // trailing blanks as they are; numbers by their plain text.
+    EXPECT_EQ(keyOf(Value("W1131208")), keyOf(c.query("select ID from T where NAME = 'lower'").field("ID")));
+    EXPECT_NE(keyOf(Value("W07")), keyOf(Value("W07 ")));
+    EXPECT_EQ(keyOf(Value(12)), keyOf(Value("12")));
+    EXPECT_EQ(keyOf(Value()), "");
+    EXPECT_EQ(Value("P1"), Value::stored(std::string("P1")));
+    EXPECT_FALSE(Value("P1").keepsOtherBytes());
+}
+
 TEST(ConnectionStatement, PreparedOnceRunManyTimes)
 {
     TempDatabase db = smallDatabase();
