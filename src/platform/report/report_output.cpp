@@ -221,7 +221,7 @@ bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageInd
     keepOwnOrientation(printer, orientationOf(laidOut));
     // The pages as the preview numbers them.
     const std::vector<int> chosen = chosenPages(printer, model.pageCount(), currentPageIndex);
-    if (!again || samePaper(printerPaper(printer), laidOut) || chosen.empty()) {
+    if (!again || model.paperIsFixed() || samePaper(printerPaper(printer), laidOut) || chosen.empty()) {
         printPages(model, printer, inPrintOrder(printer, chosen));
         return true;
     }

@@ -51,7 +51,8 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
 
 // The print dialog of the program printer over pages already laid out,
 // offering their paper and orientation (its range runs from 1 to their
-// count, 目前頁面 is `currentPageIndex`), then printPages. The pages print
+// count, 目前頁面 is `currentPageIndex`), then printPages; pages whose
+// layout fixes their paper print as they are. The pages print
 // in their own orientation: when the other one is chosen the user is told
 // (orientationMessage) before anything else happens. When another paper is
 // chosen and `again` is given, a new report made by it is laid out for
