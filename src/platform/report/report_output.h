@@ -4,6 +4,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <vector>
 
@@ -46,8 +47,10 @@ std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages);
 // When the range holds none of the pages, nothing is printed (no file is
 // made) and the user is told so under "訊息"; false then.
 bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex = 0);
-// The same for pages already in print order.
-bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages);
+// The same for pages already in print order; the progress window shows
+// two seconds after `asked` (the print dialog's 確定) when it is given.
+bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages,
+                const QElapsedTimer& asked = {});
 
 // The print dialog of the program printer over pages already laid out,
 // offering their paper and orientation (its range runs from 1 to their
