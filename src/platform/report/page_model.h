@@ -151,6 +151,10 @@ public:
     // pageIndex counts from 0; throws std::out_of_range outside the model.
     const Page& page(int pageIndex) const;
     const std::vector<Page>& pages() const { return pages_; }
+    // Whether the layout fixes its paper (A4 whatever the printer's paper):
+    // laid out again for another paper, it would come out the same.
+    bool paperIsFixed() const { return paperIsFixed_; }
+    void setPaperIsFixed(bool fixed) { paperIsFixed_ = fixed; }
 
     // The text of a control on a page (its first instance); throws
     // std::out_of_range when the control has no text item there.
@@ -169,6 +173,7 @@ public:
 private:
     std::shared_ptr<ItemTables> tables_;
     std::vector<Page> pages_;
+    bool paperIsFixed_ = false;
 };
 
 }  // namespace kelvora::report

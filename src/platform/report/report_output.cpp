@@ -188,7 +188,8 @@ bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex)
     return printPages(model, printer, pagesToPrint(printer, model.pageCount(), currentPageIndex));
 }
 
-bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages)
+bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages,
+                const QElapsedTimer& asked)
 {
     if (pages.empty()) {
         tellNoPage(model.pageCount());
@@ -198,6 +199,7 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
     applyPageLayout(printer, model);
     const int total = static_cast<int>(pages.size());
     RunProgress printing(RunProgress::printingText(0, total));
+    printing.countFrom(asked);
     paintPages(model, printer, printer.resolution(), pages,
                [&printing, total](int painted) { printing.setText(RunProgress::printingText(painted, total)); });
     return true;
@@ -219,10 +221,12 @@ bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageInd
     if (model.isEmpty()) return true;
     const TwipSize laidOut = model.page(0).paper;
     keepOwnOrientation(printer, orientationOf(laidOut));
+    QElapsedTimer asked;   // the progress window shows two seconds from here
+    asked.start();
     // The pages as the preview numbers them.
     const std::vector<int> chosen = chosenPages(printer, model.pageCount(), currentPageIndex);
-    if (!again || samePaper(printerPaper(printer), laidOut) || chosen.empty()) {
-        printPages(model, printer, inPrintOrder(printer, chosen));
+    if (!again || model.paperIsFixed() || samePaper(printerPaper(printer), laidOut) || chosen.empty()) {
+        printPages(model, printer, inPrintOrder(printer, chosen), asked);
         return true;
     }
     // Another paper: the report is laid out for it, as printing from the
@@ -242,7 +246,7 @@ bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageInd
     } else {
         std::vector<int> pages;
         for (int i = span->firstIndex; i <= span->lastIndex; ++i) pages.push_back(i);
-        printPages(report->pageModel(), printer, inPrintOrder(printer, std::move(pages)));
+        printPages(report->pageModel(), printer, inPrintOrder(printer, std::move(pages)), asked);
     }
     report.reset();
     returnFreedMemory();
@@ -290,8 +294,10 @@ bool Report::print(QWidget* parent)
     dialog.setMinMax(1, 99999);
     if (dialog.exec() != QDialog::Accepted) return false;
     keepOwnOrientation(printer, own.orientation);
+    QElapsedTimer asked;   // the progress window shows two seconds from here
+    asked.start();
     const PageModel& model = hasRun() ? pageModel() : run(printerPaper(printer));
-    printPages(model, printer);
+    printPages(model, printer, pagesToPrint(printer, model.pageCount()), asked);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <vector>
 
@@ -46,12 +47,15 @@ std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages);
 // When the range holds none of the pages, nothing is printed (no file is
 // made) and the user is told so under "訊息"; false then.
 bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex = 0);
-// The same for pages already in print order.
-bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages);
+// The same for pages already in print order; the progress window shows
+// two seconds after `asked` (the print dialog's 確定) when it is given.
+bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int>& pages,
+                const QElapsedTimer& asked = {});
 
 // The print dialog of the program printer over pages already laid out,
 // offering their paper and orientation (its range runs from 1 to their
-// count, 目前頁面 is `currentPageIndex`), then printPages. The pages print
+// count, 目前頁面 is `currentPageIndex`), then printPages; pages whose
+// layout fixes their paper print as they are. The pages print
 // in their own orientation: when the other one is chosen the user is told
 // (orientationMessage) before anything else happens. When another paper is
 // chosen and `again` is given, a new report made by it is laid out for

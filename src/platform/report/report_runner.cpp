@@ -197,6 +197,7 @@ void ReportRunner::run()
     if (paged_) {
         const PageSettings& ps = r_.pageSettings();
         paper_ = oriented(ps.paper == Paper::A4 ? kA4Portrait : paper_, orientation_.value_or(ps.orientation));
+        model_.setPaperIsFixed(ps.paper != Paper::Printer);
         left_ = ps.margins.left;
         width_ = r_.printWidth() > 0 ? r_.printWidth() : paper_.width - ps.margins.left - ps.margins.right;
         startPage(0, rowCount_ > 0 ? 0 : -1);

@@ -58,6 +58,13 @@ public:
         return false;
     }
 
+    void countFrom(const QElapsedTimer& since)
+    {
+        if (dialog_ || !since.isValid()) return;
+        clock_ = since;
+        interrupted_ = false;
+    }
+
     void refresh()
     {
         if (refreshing_) return;
@@ -148,6 +155,11 @@ RunProgress::~RunProgress()
         delete ProgressWindow::current;
         ProgressWindow::current = nullptr;
     }
+}
+
+void RunProgress::countFrom(const QElapsedTimer& since)
+{
+    ProgressWindow::current->countFrom(since);
 }
 
 void RunProgress::setDelay(int showAfter, int refreshEvery)

@@ -17,6 +17,7 @@
 // passing window of ui/user_messages.h, never a box's parent), and when a
 // step inside another ends; the two seconds then count again from the next
 // work.
+#include <QElapsedTimer>
 #include <QString>
 
 namespace kelvora::report {
@@ -32,6 +33,10 @@ public:
     void pageStarted(int pages);
     // The step's text from now on (the window shows the innermost step's).
     void setText(QString text);
+    // The wait before the window shows counts from `since` (the moment the
+    // user asked for the work) rather than from the start of this stretch,
+    // unless the window is already shown.
+    void countFrom(const QElapsedTimer& since);
 
     // The wait before the window shows and between two refreshes of its
     // text, in milliseconds (2000 and 100; tests shorten them).

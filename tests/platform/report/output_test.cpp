@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -359,4 +360,29 @@ TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows
     EXPECT_GT(seen[seen.size() / 2].bytes, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(RunProgress::printingText(3, 2000), QStringLiteral("列印中… 第 3 頁／共 2000 頁"));
+}
+
+// The wait before the printing window shows counts from the dialog's 確定:
+// after a layout for the chosen paper that took longer than the wait, the
+// window counts the pages from the first one painted.
+TEST(ReportOutput, AfterALongLayoutThePrintingWindowShowsFromTheFirstPage)
+{
+    RunProgress::setDelay(300, 0);
+    QTemporaryDir dir;
+    auto r = reportOfPages(5);
+    r->onInitialize = [] { QThread::msleep(400); };
+    QStringList printing;
+    QTimer watch;   // it fires while the progress window lets events run
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            if (progress->labelText().startsWith(QStringLiteral("列印中")) && !printing.contains(progress->labelText()))
+                printing << progress->labelText();
+    });
+    watch.start();
+    printThroughDialog([&] { EXPECT_TRUE(r->print(nullptr)); }, {}, dir.filePath("slow.pdf"));
+    watch.stop();
+    RunProgress::setDelay(2000, 100);
+    ASSERT_FALSE(printing.isEmpty());
+    EXPECT_EQ(printing.front(), RunProgress::printingText(1, 5));
 }

@@ -302,7 +302,8 @@ TEST(PaintedText, CondensedNeighboursKeepTheirInkApart)
             if (anyInk(image, x, top, x + 1, bottom)) rightInk = x;
         ASSERT_GT(leftInk, int(c.leftBox.left * s));
         ASSERT_LT(rightInk, int(c.rightBox.right() * s));
-        EXPECT_GE((rightInk - leftInk) / s, 2 * kOneLineInset - 5) << "twips between the two texts";
+        // The boxes lie 15 twips apart; their texts keep 20 more each.
+        EXPECT_GE((rightInk - leftInk) / s, 45) << "twips between the two texts";
         // Each text still reaches near its own box's inner side.
         EXPECT_GE(leftInk / s, c.leftBox.right() - kOneLineInset - 60);
         EXPECT_LE(rightInk / s, c.rightBox.left + kOneLineInset + 60);

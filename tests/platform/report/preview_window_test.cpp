@@ -360,7 +360,11 @@ TEST_F(PreviewWindowTest, EachPrintStartsAfreshAndAForcedPaperIsNotTheUsersChoic
     programPrinter().setPageSize(QPageSize(QPageSize::A3));
     auto forced = reportOfPages(3);
     forced->pageSettings().paper = Paper::A4;
-    PreviewWindow window(forced->run(TwipSize{16838, 23811}), "rptPages", nullptr);
+    int madeAgain = 0;
+    PreviewWindow window(forced->run(TwipSize{16838, 23811}), "rptPages", nullptr, [&] {
+        ++madeAgain;
+        return reportOfPages(3);
+    });
     bool offeredA4 = false;
     printThroughDialog([&] { window.printAction()->trigger(); },
                        {.range = QPrinter::PageRange, .from = 2, .to = 3, .reverse = true, .copies = 2,
@@ -371,6 +375,11 @@ TEST_F(PreviewWindowTest, EachPrintStartsAfreshAndAForcedPaperIsNotTheUsersChoic
     EXPECT_TRUE(offeredA4);
     EXPECT_EQ(kelvora::test::pdfPaper(dir.filePath("first.pdf")), "A4");
     EXPECT_EQ(programPrinter().pageLayout().pageSize().id(), QPageSize::A3);
+    // Its paper is fixed: another paper chosen prints the preview's pages.
+    printThroughDialog([&] { window.printAction()->trigger(); }, {.paper = QPageSize::A3}, dir.filePath("fixed.pdf"));
+    EXPECT_EQ(madeAgain, 0);
+    EXPECT_EQ(kelvora::test::pdfPaper(dir.filePath("fixed.pdf")), "A4");
+    EXPECT_EQ(kelvora::test::pdfPageCount(dir.filePath("fixed.pdf")), 3);
 
     auto next = reportOfPages(3);
     QPrinter::PageOrder order = QPrinter::LastPageFirst;
