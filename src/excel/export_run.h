@@ -2,8 +2,9 @@
 // The frame every table export runs in. One run: the hourglass; a check,
 // before any row is read, that the workbook can be put at the path (not a
 // Windows path; a relative one taken from the Excel folder the dialog
-// proposes; a name and length its folder takes, the folder writable, an old
-// file there replaceable); its own connection; the table's selection;
+// proposes; a name and length its folder takes, no one else's link in its
+// folders, the folder writable, an old file there replaceable); its own
+// connection; the table's selection;
 // "資料庫中沒有符合條件的資料!" and nothing written when it finds no work
 // order; the whole sheet built in memory; the page setup; the save, which
 // puts the new file in place of the old one only once it is complete; the

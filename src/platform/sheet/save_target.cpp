@@ -145,7 +145,7 @@ private:
         if (isLast && steps.empty()) throw notAFile();
         if (target.front() == '/') restartAtRoot();
         names.insert(names.begin(), steps.begin(), steps.end());
-        followedLastLink_ = isLast;
+        followedLastLink_ = followedLastLink_ || isLast;
         lastLinkTarget_ = target;
     }
 

@@ -223,10 +223,13 @@ ScratchFolder::ScratchFolder(int folderFd, const std::string& folderPath) : fold
             // The mode is given again and read back: where it took, the
             // folder must be the user's and private; where the file system
             // fixes modes, it is taken as made, but only while empty.
-            (void)::fchmod(fd_, 0700);
+            // A folder whose mode its owner alone may set, and that is
+            // another user's, is theirs whatever its mode.
+            const bool refused = ::fchmod(fd_, 0700) != 0 && errno == EPERM;
             if (::fstat(fd_, &info) == 0) {
                 keepsModes_ = (info.st_mode & 0777) == 0700;
-                if (keepsModes_ ? info.st_uid == me : isEmptyFolder(fd_)) break;
+                const bool ownerFits = info.st_uid == me || (!keepsModes_ && !refused);
+                if (ownerFits && (keepsModes_ || isEmptyFolder(fd_))) break;
                 // Not the folder made: another user gave its name to
                 // something else in the moment between. Removed only if
                 // it is an empty folder of the user's.
