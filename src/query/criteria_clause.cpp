@@ -35,7 +35,7 @@ public:
     // A value that is a text or null: 'value', null or ?.
     Writer& value(const db::Value& value)
     {
-        return put(value.isNull() ? std::string("null") : db::quoteLiteral(value.toText()), value);
+        return put(value.isNull() ? std::string("null") : db::quoteLiteral(value.toStoredText()), value);
     }
     // A like pattern with "%" on both sides: '%value%' or ?. A "%" or "_" in
     // the value stays a wildcard.

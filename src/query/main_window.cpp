@@ -708,7 +708,7 @@ void MainWindow::customerPickerClicked()
     if (!factory) return;
     auto& ex = exchange();
     if (startup::shared().customerPickerOwnOnly()) ex.PickerOwnOnly = true;
-    ex.PickerFilter = trimmed(c_.txt客戶代號);
+    ex.PickerFilter = values::trimBlanks(pickedCustomer_.textFor(c_.txt客戶代號->text()));
     ex.clearPickerRow();
     factory->openCustomerPicker(this);
     ex.PickerOwnOnly = false;
@@ -724,7 +724,7 @@ void MainWindow::salespersonPickerClicked()
     DialogFactory* factory = dialogFactory();
     if (!factory) return;
     auto& ex = exchange();
-    ex.PickerFilter = trimmed(c_.txt業務員);
+    ex.PickerFilter = values::trimBlanks(pickedSalesperson_.textFor(c_.txt業務員->text()));
     ex.clearPickerRow();
     factory->openSalespersonPicker(this);
     if (!values::trimBlanks(ex.PickerRow[0]).empty()) {

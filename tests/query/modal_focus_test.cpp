@@ -518,9 +518,17 @@ void pickerLastRow(QDialog* d)
     pressKey(Qt::Key_Return);
 }
 
+// Asserts that a picker lists one row, and leaves it with Esc.
+void pickerListsOneRow(QDialog* d)
+{
+    waitForPickerLoad(d);
+    EXPECT_EQ(qobject_cast<GridPicker*>(d)->grid()->rowCount(), 1);
+    pressKey(Qt::Key_Escape);
+}
+
 // A customer and a salesperson whose names an older program wrote in Big5:
-// picked, the box shows the name as it reads, and the run looks it up by
-// its stored bytes and finds the work order; edited, the box's text counts.
+// picked, the box shows the name as it reads, and the run and the picker
+// opened again look it up by its stored bytes; edited, the box's text counts.
 TEST_F(ModalFocusTest, APickedNameInBig5FindsItsWorkOrders)
 {
     db_.exec("insert into EMPLOYEE (ID, NAME, ODATE) values ('E9', cast(x'A4FD' || 'Lee' as text), '');"
@@ -559,6 +567,11 @@ TEST_F(ModalFocusTest, APickedNameInBig5FindsItsWorkOrders)
         QTest::mouseClick(c.ssc預覽列印, Qt::LeftButton);
         EXPECT_EQ(seen, QStringLiteral("preview"));
         waitForMainWindow();
+        // The picker opened again looks for the picked name as stored.
+        whenReady(pickerListsOneRow);
+        QTest::mouseClick(c.*p.opener, Qt::LeftButton);
+        waitForMainWindow();
+        EXPECT_EQ(w.state().*p.read, p.stored);
 
         // Once edited, the box counts as typed.
         (c.*p.box)->setFocus();

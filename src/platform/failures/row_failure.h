@@ -26,7 +26,7 @@ enum class RowKind { WorkOrder, Customer };
 
 struct FailedRow {
     RowKind kind = RowKind::WorkOrder;
-    std::string key;     // the work-order number or customer code as stored
+    std::string key;     // the work-order number or customer code as shown
     std::string field;   // the field, empty when not known
 };
 

@@ -143,6 +143,11 @@ public:
     SummaryFunction summaryFunction() const { return summary_; }
     const QString& summaryGroup() const { return summaryGroup_; }
 
+    // A box that shows a code: condensed however far, never cut. The run
+    // sets it from the report's whole-text fields (Report::setWholeTextFields).
+    bool printsWhole() const { return printsWhole_; }
+    TextBox& setPrintsWhole(bool whole) { printsWhole_ = whole; return *this; }
+
     const db::Value& value() const { return value_; }
     // Sets the value and drops any text set by code, so the value prints.
     TextBox& setValue(db::Value value);
@@ -168,6 +173,7 @@ private:
     std::optional<QString> text_;
     SummaryFunction summary_ = SummaryFunction::None;
     QString summaryGroup_;
+    bool printsWhole_ = false;
 };
 
 // A line between two points. Weight: pen width in pixels of a 96-dpi

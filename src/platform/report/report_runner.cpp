@@ -254,6 +254,8 @@ void ReportRunner::collectSummaries()
         for (const auto& c : s.controls()) {
             if (c->kind() != ControlKind::TextBox) continue;
             auto& box = static_cast<TextBox&>(*c);
+            // A box bound to a code prints it whole, decided once per run.
+            box.setPrintsWhole(r_.isWholeTextField(box.dataField()));
             if (box.summaryFunction() == SummaryFunction::None) continue;
             Summary sum{&box, -1, -1};
             if (!box.summaryGroup().isEmpty()) {
@@ -380,8 +382,7 @@ Block ReportRunner::layout(Section& section)
             const auto& tc = static_cast<const TextControl&>(*c);
             // A label's caption is one line: it never wraps onto a second.
             TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap() && c->kind() != ControlKind::Label};
-            style.whole = c->kind() == ControlKind::TextBox
-                          && r_.isWholeTextField(static_cast<const TextBox&>(*c).dataField());
+            style.whole = c->kind() == ControlKind::TextBox && static_cast<const TextBox&>(*c).printsWhole();
             if (style.font.family.isEmpty()) style.font.family = base.family;
             if (style.font.pointSize <= 0) style.font.pointSize = base.pointSize > 0 ? base.pointSize : 10;
             const std::uint32_t text = c->kind() == ControlKind::Label

@@ -215,6 +215,8 @@ TEST(ConnectionTypes, ATextNotUtf8KeepsItsStoredBytesForWhatComparesOrBindsIt)
     // Bound back, each finds its own row, also through a prepared statement.
     EXPECT_EQ(c.query("select NAME from T where ID = ?", {four}).text("NAME"), "four");
     EXPECT_EQ(c.prepare("select NAME from T where ID = ?").query({five}).text("NAME"), "five");
+    // As a literal with its quotes doubled too (the group terms of the own-records limit).
+    EXPECT_EQ(c.query("select NAME from T where ID = " + quoteLiteral(five.storedText())).text("NAME"), "five");
     // Blanks trimmed keep the bytes.
     EXPECT_EQ(Value::stored(" \xA4\xFD ").trimmedBlanks().storedText(), "\xA4\xFD");
 
