@@ -52,12 +52,21 @@ using Controls = MainWindow::Controls;
 const QString LongName = QStringLiteral("長名稱客戶一二三四五六七");       // 12 characters
 const QString LongSalesperson = QStringLiteral("歐陽業務員一二三四五六七");  // 12 characters
 
+// The window the system has focused; under a window manager on a busy
+// machine the focus can pass through no window for a moment, so it is
+// waited for, at most five seconds.
+QWindow* keyWindow()
+{
+    QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000);
+    return QGuiApplication::focusWindow();
+}
+
 // Keys as typed: to the window the system has focused, and there to its
 // focus control. Fails when no window has the focus.
 void typeKeys(const char* keys)
 {
     for (const char* k = keys; *k; ++k) {
-        QWindow* target = QGuiApplication::focusWindow();
+        QWindow* target = keyWindow();
         ASSERT_NE(target, nullptr) << "no window takes the keys";
         QTest::keyClick(target, *k);
     }
@@ -65,7 +74,7 @@ void typeKeys(const char* keys)
 
 void pressKey(Qt::Key key)
 {
-    QWindow* target = QGuiApplication::focusWindow();
+    QWindow* target = keyWindow();
     ASSERT_NE(target, nullptr) << "no window takes the keys";
     QTest::keyClick(target, key);
 }
@@ -147,11 +156,22 @@ protected:
     }
 
     // Waits until the main window is active again after a modal window.
+    // The main window back in front once a modal window closed: active and
+    // focused, and still so a moment later, since a window manager can hand
+    // the focus round once more after the modal window is gone.
     void waitForMainWindow()
     {
-        WAIT_UNTIL(QApplication::activeWindow() == window_.get());
-        WAIT_UNTIL(QGuiApplication::focusWindow() == window_->windowHandle());
-        settle();
+        const auto inFront = [&] {
+            return QApplication::activeWindow() == window_.get()
+                && QGuiApplication::focusWindow() == window_->windowHandle();
+        };
+        int steady = 0;
+        for (int i = 0; i < 500 && steady < 20; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+            steady = inFront() ? steady + 1 : 0;
+        }
+        ASSERT_TRUE(inFront()) << "the main window is not in front again";
     }
 
     std::map<QLineEdit*, QString> boxTexts() const
