@@ -50,7 +50,8 @@ std::optional<std::function<void()>> writeExport(const TableExport& table, Expor
 {
     db::Connection connection(startup::shared().ConnectionString);
     const query::SqlText selection = table.selection();
-    db::Recordset records = connection.query(selection.text, selection.params);
+    db::Recordset records = table.fields.empty() ? connection.query(selection.text, selection.params)
+                                                 : connection.query(selection.text, selection.params, table.fields);
     if (records.recordCount() < 1) return std::nullopt;
 
     sheet::Workbook workbook;

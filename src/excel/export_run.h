@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelvora::excel {
 
@@ -42,6 +43,9 @@ struct ExportRunContext {
 struct TableExport {
     std::string errorTitle;                          // "表五轉Excel錯誤"
     std::function<query::SqlText()> selection;       // built when the run begins
+    // The fields of the selection the routine reads; the rows keep only
+    // those (empty: every field).
+    std::vector<std::string> fields;
     std::function<void(ExportRunContext&)> fill;
 };
 

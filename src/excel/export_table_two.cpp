@@ -198,6 +198,9 @@ TableExport Table2Export()
     TableExport table;
     table.errorTitle = kTable2ErrorTitle;
     table.selection = [] { return Table2Selection(); };
+    // 13 of the work order's 43 fields: the rows of a large run take a
+    // third of the memory, and the selection a good deal less time.
+    table.fields.assign(FieldNames.begin(), FieldNames.end());
     table.fill = [](ExportRunContext& run) {
         // The vendors of every work order, read ahead while the sheet is
         // written: each reading thread has its own connection and one

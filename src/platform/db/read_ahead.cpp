@@ -121,8 +121,12 @@ Recordset ReadAhead::next()
     Recordset rows = std::move(*s.results[slot]);
     s.results[slot].reset();
     ++s.nextToTake;
+    // The readers wait while the window is full; they are woken once half
+    // of it is free again, not for each result taken, so that each wakes
+    // for a run of reads.
+    const bool roomForRun = s.nextToRead + s.window / 2 <= s.nextToTake + s.window;
     lock.unlock();
-    s.room.notify_all();
+    if (roomForRun) s.room.notify_all();
     return rows;
 }
 
