@@ -51,6 +51,9 @@ struct TableExport {
 
 enum class ExportOutcome { Written, NoData, Failed };
 
+// The table's selection read on the connection, with the table's fields.
+db::Recordset selectRows(db::Connection& connection, const TableExport& table);
+
 // Runs one export; shows its own messages and throws nothing.
 ExportOutcome runExport(const TableExport& table, ExportState& state);
 
