@@ -182,8 +182,8 @@ int main(int argc, char** argv)
         for (int run = 0; run < runs; ++run) {
             start = std::chrono::steady_clock::now();
             kelvora::db::Connection connection(kelvora::startup::shared().ConnectionString);
-            const kelvora::query::SqlText sql = excel::Table2Selection();
-            kelvora::db::Recordset records = connection.query(sql.text, sql.params);
+            const excel::TableExport table = excel::Table2Export();
+            kelvora::db::Recordset records = excel::selectRows(connection, table);
             selected = records.recordCount();
             select.ms.push_back(millisecondsSince(start));
 
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
             sheet::Workbook book;
             excel::ExportState state;
             excel::ExportRunContext context{book.activeSheet(), connection, records, state};
-            excel::Table2Export().fill(context);
+            table.fill(context);
             excel::SetupExcelPage(book.activeSheet());
             build.ms.push_back(millisecondsSince(start));
 

@@ -49,8 +49,7 @@ void refuseWindowsPath(const std::string& path)
 std::optional<std::function<void()>> writeExport(const TableExport& table, ExportState& state)
 {
     db::Connection connection(startup::shared().ConnectionString);
-    const query::SqlText selection = table.selection();
-    db::Recordset records = connection.query(selection.text, selection.params);
+    db::Recordset records = selectRows(connection, table);
     if (records.recordCount() < 1) return std::nullopt;
 
     sheet::Workbook workbook;
@@ -64,6 +63,13 @@ std::optional<std::function<void()>> writeExport(const TableExport& table, Expor
 }
 
 }  // namespace
+
+db::Recordset selectRows(db::Connection& connection, const TableExport& table)
+{
+    const query::SqlText selection = table.selection();
+    return table.fields.empty() ? connection.query(selection.text, selection.params)
+                                : connection.query(selection.text, selection.params, table.fields);
+}
 
 void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(writer); }
 

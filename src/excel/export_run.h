@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelvora::excel {
 
@@ -42,10 +43,16 @@ struct ExportRunContext {
 struct TableExport {
     std::string errorTitle;                          // "表五轉Excel錯誤"
     std::function<query::SqlText()> selection;       // built when the run begins
+    // The fields of the selection the routine reads; the rows keep only
+    // those (empty: every field).
+    std::vector<std::string> fields;
     std::function<void(ExportRunContext&)> fill;
 };
 
 enum class ExportOutcome { Written, NoData, Failed };
+
+// The table's selection read on the connection, with the table's fields.
+db::Recordset selectRows(db::Connection& connection, const TableExport& table);
 
 // Runs one export; shows its own messages and throws nothing.
 ExportOutcome runExport(const TableExport& table, ExportState& state);

@@ -14,6 +14,7 @@
 #include "query/query_criteria.h"
 #include "startup/shared_values.h"
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -27,13 +28,17 @@ enum Field { Kind, Po, ShortName, Desc, Amount, Cost, Profit, Invoice, Qty, Pric
 
 bool pagedBySalesperson() { return query::criteria().PageBySalesperson == 2; }
 
+// The fields of a vendor row that a vendor pair shows.
+constexpr std::array<const char*, 3> VendorFieldNames{"SVENDER", "SUM", "PDATE"};
+
 struct VendorFields {
     int shortName, amount, pdate;
 };
 
 VendorFields vendorFields(const db::Recordset& vendors)
 {
-    const VendorFields f{vendors.fieldIndex("SVENDER"), vendors.fieldIndex("SUM"), vendors.fieldIndex("PDATE")};
+    const VendorFields f{vendors.fieldIndex(VendorFieldNames[0]), vendors.fieldIndex(VendorFieldNames[1]),
+                         vendors.fieldIndex(VendorFieldNames[2])};
     if (f.shortName < 0 || f.amount < 0 || f.pdate < 0)
         throw db::DbError("the vendor rows lack SVENDER, SUM or PDATE");
     return f;
@@ -198,6 +203,9 @@ TableExport Table2Export()
     TableExport table;
     table.errorTitle = kTable2ErrorTitle;
     table.selection = [] { return Table2Selection(); };
+    // 13 of the work order's 43 fields: the rows of a large run take a
+    // third of the memory, and the selection a good deal less time.
+    table.fields.assign(FieldNames.begin(), FieldNames.end());
     table.fill = [](ExportRunContext& run) {
         // The vendors of every work order, read ahead while the sheet is
         // written: each reading thread has its own connection and one
@@ -211,7 +219,9 @@ TableExport Table2Export()
         for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
             params.push_back({run.records.field(poField)});
         const std::size_t count = params.size();
-        db::ReadAhead vendors(startup::shared().ConnectionString, query::kWorkOrderVendorsStatement, std::move(params));
+        // The vendor rows keep only the fields a vendor pair shows.
+        db::ReadAhead vendors(startup::shared().ConnectionString, query::kWorkOrderVendorsStatement, std::move(params),
+                              {VendorFieldNames.begin(), VendorFieldNames.end()});
         std::size_t taken = 0;
         Table2Writer writer(run.sheet, run.state, [&](const db::Value& po) {
             if (taken >= count || run.records.position() != static_cast<int>(taken))

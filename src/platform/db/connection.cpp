@@ -175,6 +175,25 @@ Recordset readAll(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
     return readColumns(db, stmt, text, nullptr);
 }
 
+// The rows with the fields named only (found by name, without case, as
+// Recordset finds them, in the order given; an unknown name is an error).
+Recordset readFields(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, const std::vector<std::string>& fields)
+{
+    std::vector<std::string> all;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const char* name = sqlite3_column_name(stmt, c);
+        all.emplace_back(name ? name : "");
+    }
+    const Recordset named(std::move(all), {});
+    std::vector<int> kept;
+    for (const std::string& field : fields) {
+        const int index = named.fieldIndex(field);
+        if (index < 0) throw DbError("no such column: " + field, SQLITE_ERROR, text);
+        kept.push_back(index);
+    }
+    return readColumns(db, stmt, text, &kept);
+}
+
 // Resets a statement when leaving a call, also on an error, so it holds no
 // lock between executions.
 struct ResetOnExit {
@@ -250,6 +269,13 @@ Recordset Statement::query(const Params& params)
     return rerun(db_, stmt_, text_, params, readAll);
 }
 
+Recordset Statement::query(const Params& params, const std::vector<std::string>& fields)
+{
+    return rerun(db_, stmt_, text_, params, [&fields](sqlite3* db, sqlite3_stmt* stmt, const std::string& text) {
+        return readFields(db, stmt, text, fields);
+    });
+}
+
 // ---- Connection -----------------------------------------------------------
 
 void Connection::Closer::operator()(sqlite3* db) const
@@ -322,20 +348,7 @@ Recordset Connection::query(std::string_view jetSql, const Params& params)
 Recordset Connection::query(std::string_view jetSql, const Params& params, const std::vector<std::string>& fields)
 {
     return runOnce(db_.get(), jetSql, params, [&fields](sqlite3* db, sqlite3_stmt* stmt, const std::string& text) {
-        // The fields by name, without case, as Recordset finds them.
-        std::vector<std::string> all;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const char* name = sqlite3_column_name(stmt, c);
-            all.emplace_back(name ? name : "");
-        }
-        const Recordset named(std::move(all), {});
-        std::vector<int> kept;
-        for (const std::string& field : fields) {
-            const int index = named.fieldIndex(field);
-            if (index < 0) throw DbError("no such column: " + field, SQLITE_ERROR, text);
-            kept.push_back(index);
-        }
-        return readColumns(db, stmt, text, &kept);
+        return readFields(db, stmt, text, fields);
     });
 }
 

@@ -29,6 +29,8 @@ public:
     int execute(const Params& params = {});
     // Binds and reads all rows into a snapshot.
     Recordset query(const Params& params = {});
+    // The same, keeping only the fields named (as Connection::query does).
+    Recordset query(const Params& params, const std::vector<std::string>& fields);
 
 private:
     friend class Connection;

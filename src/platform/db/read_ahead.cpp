@@ -15,6 +15,7 @@ struct ReadAhead::State {
     std::string connectionString;
     std::string sql;
     std::vector<Params> params;
+    std::vector<std::string> fields;
     std::size_t window;
 
     std::mutex mutex;
@@ -53,7 +54,7 @@ struct ReadAhead::State {
                     connection.emplace(connectionString);
                     statement.emplace(connection->prepare(sql));
                 }
-                rows = statement->query(params[i]);
+                rows = fields.empty() ? statement->query(params[i]) : statement->query(params[i], fields);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -77,12 +78,19 @@ struct ReadAhead::State {
 
 ReadAhead::ReadAhead(std::string connectionString, std::string jetSql, std::vector<Params> params, int threads,
                      std::size_t window)
+    : ReadAhead(std::move(connectionString), std::move(jetSql), std::move(params), {}, threads, window)
+{
+}
+
+ReadAhead::ReadAhead(std::string connectionString, std::string jetSql, std::vector<Params> params,
+                     std::vector<std::string> fields, int threads, std::size_t window)
     : state_(std::make_unique<State>())
 {
     State& s = *state_;
     s.connectionString = std::move(connectionString);
     s.sql = std::move(jetSql);
     s.params = std::move(params);
+    s.fields = std::move(fields);
     s.window = window < 1 ? 1 : window;
     s.results.resize(s.window);
     const std::size_t count = std::min<std::size_t>(threads < 1 ? 1 : static_cast<std::size_t>(threads),
@@ -121,8 +129,12 @@ Recordset ReadAhead::next()
     Recordset rows = std::move(*s.results[slot]);
     s.results[slot].reset();
     ++s.nextToTake;
+    // The readers wait while the window is full; they are woken once half
+    // of it is free again, not for each result taken, so that each wakes
+    // for a run of reads.
+    const bool roomForRun = s.nextToRead + s.window / 2 <= s.nextToTake + s.window;
     lock.unlock();
-    s.room.notify_all();
+    if (roomForRun) s.room.notify_all();
     return rows;
 }
 

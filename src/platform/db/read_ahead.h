@@ -28,6 +28,10 @@ class ReadAhead {
 public:
     ReadAhead(std::string connectionString, std::string jetSql, std::vector<Params> params, int threads = 2,
               std::size_t window = 512);
+    // The same, each result keeping only the fields named (as
+    // Connection::query does); empty: every field.
+    ReadAhead(std::string connectionString, std::string jetSql, std::vector<Params> params,
+              std::vector<std::string> fields, int threads = 2, std::size_t window = 512);
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead();

@@ -124,9 +124,12 @@ public:
     StyleId operator()(StyleId id) {
         for (const auto& [from, to] : done_)
             if (from == id) return to;
-        CellStyle s = table_.style(id);
+        const CellStyle& from = table_.style(id);
+        CellStyle s = from;
         edit_(s);
-        const StyleId to = table_.intern(s);
+        // An edit that changes nothing (most of a merge's settings) keeps
+        // the id: the table holds each distinct style once.
+        const StyleId to = s == from ? id : table_.intern(s);
         done_.emplace_back(id, to);
         return to;
     }
