@@ -474,9 +474,8 @@ std::string ReportRunner::rowKey(int row) const
     for (const std::string& field : r_.rowKey()) {
         const int index = r_.rows_->fieldIndex(field);
         if (index < 0) return std::to_string(row);
-        const db::Value& v = r_.rows_->at(row, index);
         if (!key.empty()) key += '\x1f';
-        key += v.isText() ? v.text() : v.toText();
+        key += r_.rows_->at(row, index).toStoredText();
     }
     return key;
 }
