@@ -90,20 +90,25 @@ private:
 
 Orientation orientationOf(TwipSize paper) { return paper.width > paper.height ? Orientation::Landscape : Orientation::Portrait; }
 
+void setOrientation(QPrinter& printer, Orientation orientation)
+{
+    printer.setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// A message of the print under "訊息".
+void tell(const QString& text)
+{
+    ui::UserMessages::current().show(text, ui::MessageIcon::Information, QStringLiteral("訊息"));
+}
+
 // The report prints in its own orientation: when the dialog was turned to
 // the other one the user is told so, once, before anything is read or
 // painted.
 void keepOwnOrientation(QPrinter& printer, Orientation own)
 {
     if (printerOrientation(printer) == own) return;
-    ui::UserMessages::current().show(orientationMessage(own), ui::MessageIcon::Information, QStringLiteral("訊息"));
-    printer.setPageOrientation(own == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-}
-
-void tellNoPage(int pageCount)
-{
-    ui::UserMessages::current().show(noPageInRangeMessage(pageCount), ui::MessageIcon::Information,
-                                     QStringLiteral("訊息"));
+    tell(orientationMessage(own));
+    setOrientation(printer, own);
 }
 
 }  // namespace
@@ -192,7 +197,7 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
                 const QElapsedTimer& asked)
 {
     if (pages.empty()) {
-        tellNoPage(model.pageCount());
+        tell(noPageInRangeMessage(model.pageCount()));
         return false;
     }
     printer.setFullPage(true);
@@ -242,7 +247,7 @@ bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageInd
     }
     const std::optional<PageSpan> span = rows ? pagesHolding(report->pageModel(), *rows) : std::nullopt;
     if (!span) {
-        ui::UserMessages::current().show(rowsChangedMessage(), ui::MessageIcon::Information, QStringLiteral("訊息"));
+        tell(rowsChangedMessage());
     } else {
         std::vector<int> pages;
         for (int i = span->firstIndex; i <= span->lastIndex; ++i) pages.push_back(i);
@@ -283,8 +288,7 @@ bool Report::print(QWidget* parent)
     UsersPaper usersPaper(printer);
     startAfresh(printer);
     const PageSettings own = pageSettingsAtStart();
-    printer.setPageOrientation(own.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait);
+    setOrientation(printer, own.orientation);
     if (own.paper == Paper::A4) {
         printer.setPageSize(QPageSize(QPageSize::A4));
         usersPaper.offered(kA4Portrait);
