@@ -181,16 +181,12 @@ QString RunProgress::printingText(int painted, int total)
 void RunProgress::setText(QString text)
 {
     text_ = std::move(text);
+    // Only the innermost step's text is shown.
     ProgressWindow::current->refresh();
 }
 
 QString RunProgress::readingText() { return QStringLiteral("讀取工單資料…"); }
 
-void RunProgress::pageStarted(int pages)
-{
-    text_ = text(pages);
-    // Only the innermost step's text is shown.
-    ProgressWindow::current->refresh();
-}
+void RunProgress::pageStarted(int pages) { setText(text(pages)); }
 
 }  // namespace kelvora::report
