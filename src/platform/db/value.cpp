@@ -65,6 +65,9 @@ double Value::toNumber() const
 Value Value::trimmedBlanks() const
 {
     if (!isText()) return *this;
+    // Trimming ASCII blanks keeps UTF-8 text UTF-8: only other bytes need
+    // their shown form made again.
+    if (!keepsOtherBytes()) return Value(values::trimBlanks(text()));
     return stored(values::trimBlanks(storedText()));
 }
 
