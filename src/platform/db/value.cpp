@@ -19,12 +19,7 @@ Value Value::stored(std::string bytes)
     return v;
 }
 
-Value Value::stored(const char* bytes, std::size_t size)
-{
-    if (size == 0) return Value(std::string());
-    if (values::isUtf8(std::string_view(bytes, size))) return Value(std::string(bytes, size));
-    return stored(std::string(bytes, size));
-}
+Value Value::stored(const char* bytes, std::size_t size) { return stored(std::string(bytes, size)); }
 
 double Value::number() const
 {
@@ -70,6 +65,9 @@ double Value::toNumber() const
 Value Value::trimmedBlanks() const
 {
     if (!isText()) return *this;
+    // Trimming ASCII blanks keeps UTF-8 text UTF-8: only other bytes need
+    // their shown form made again.
+    if (!keepsOtherBytes()) return Value(values::trimBlanks(text()));
     return stored(values::trimBlanks(storedText()));
 }
 
