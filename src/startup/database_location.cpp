@@ -42,12 +42,8 @@ bool readDsn(const std::string& path, std::string& text, std::ostream& errors)
 // whichever comes first, without the spaces and tabs around it.
 std::string lineValue(std::string_view text, std::size_t from, std::size_t end = std::string_view::npos)
 {
-    std::string_view value = text.substr(from, end == std::string_view::npos ? end : end - from);
-    value = value.substr(0, value.find_first_of("\r\n"));
-    const std::size_t first = value.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(value.substr(first, value.find_last_not_of(" \t") + 1 - first));
+    const std::string_view value = text.substr(from, end == std::string_view::npos ? end : end - from);
+    return values::trimBlanks(value.substr(0, value.find_first_of("\r\n")));
 }
 
 // The user's cache folder, created when missing (a failure is ignored: the
