@@ -55,6 +55,12 @@ StartupOutcome Main(const StartupContext& context, std::unique_ptr<QWidget>& win
                << shared().ProgramTitle << "; this copy ends" << std::endl;
         return StartupOutcome::AnotherInstance;
     }
+    if (context.instance && !context.instance->whyCannotTell().empty()) {
+        // The program opens as if alone; whoever looks after the
+        // workstation learns why a second copy could open beside it.
+        errors << "kelvora: the one-copy check is off, no folder can hold its lock: "
+               << context.instance->whyCannotTell() << std::endl;
+    }
 
     if (!containsLaunchToken(context.commandLine, context.installation.LaunchToken)) {
         // The box says only "引數錯誤", as for a bad launcher line; the

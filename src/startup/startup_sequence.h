@@ -42,6 +42,7 @@ std::string instanceKey(const SharedValues& values);
 
 // InitializeSystem(-1), then: another copy holds instanceKey() ->
 // AnotherInstance, no message (one line on the error stream says so); the
+// test cannot tell -> one line on the error stream says why, and on; the
 // line was refused or lacks the token (or the settings gave none) ->
 // "引數錯誤" (title "錯誤"), MissingToken, after the line's refusal and the
 // settings' Problem, each when there is one, have been written to the error

@@ -654,6 +654,20 @@ TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
         {"客戶", c.txt客戶代號, QStringLiteral("好印"), AtTheEnd, QStringLiteral("刷公司 ab\t中文字"), QStringLiteral("好印刷公司 ab中文")},
         {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("\t"), QStringLiteral("好印刷")},
         {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("新\t客戶"), QStringLiteral("新客戶")},
+        // Pasted texts that begin or end as the text they replace: the
+        // rules change a part in the middle only.
+        {"日期", c.txt日期_起, QStringLiteral("1151201"), OverAll, QStringLiteral("113/12/05"), QStringLiteral("1131205")},
+        {"日期", c.txt日期_起, QStringLiteral("1131201"), OverAll, QStringLiteral("114/12/01"), QStringLiteral("1141201")},
+        {"日期", c.txt日期_起, QStringLiteral("1131201"), OverAll, QStringLiteral("x1201"), QStringLiteral("1201")},
+        {"日期", c.txt日期_起, QStringLiteral("1131201"), OverAll, QStringLiteral("113/12/01"), QStringLiteral("1131201")},
+        {"日期", c.txt日期_起, QStringLiteral("113"), AtTheEnd, QStringLiteral("3/12"), QStringLiteral("113312")},
+        {"年度", c.txt年度_起, QStringLiteral("113"), OverAll, QStringLiteral("1x3"), QStringLiteral("13")},
+        {"單號", c.txt單號_起, QStringLiteral("A01"), OverAll, QStringLiteral("a-01"), QStringLiteral("A-01")},
+        {"單號", c.txt單號_起, QStringLiteral("A01"), OverAll, QStringLiteral("A\n01"), QStringLiteral("A01")},
+        {"百分比", c.txt百分比[0], QStringLiteral("12.5"), OverAll, QStringLiteral("12%.5"), QStringLiteral("12.5")},
+        {"百分比", c.txt百分比[0], QStringLiteral("12.5"), OverAll, QStringLiteral("1x2.5"), QStringLiteral("12.5")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("好\t印刷"), QStringLiteral("好印刷")},
+        {"客戶", c.txt客戶代號, QStringLiteral("好印刷"), OverAll, QStringLiteral("好\t新印刷"), QStringLiteral("好新印刷")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.box << " " << k.pasted.toStdString());
@@ -683,6 +697,9 @@ TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
         EXPECT_EQ(k.edit->text().toStdString(), k.before.toStdString());
         EXPECT_EQ(k.edit->selectedText().toStdString(),
                   (k.where == OverAll ? k.before : QString()).toStdString());
+        // The next key typed goes where it would have gone before the paste.
+        typeCharacters(k.edit, QStringLiteral("9"));
+        EXPECT_EQ(k.edit->text().toStdString(), (k.where == OverAll ? QStringLiteral("9") : k.before + u'9').toStdString());
     }
 }
 

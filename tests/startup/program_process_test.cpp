@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -34,6 +36,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,25 +45,28 @@ namespace db = kelvora::db;
 
 constexpr int WaitMs = 30000;  // generous: the machine may be busy
 
-// Puts a started program in a mount namespace of its own, where a folder of
-// the test stands in for the user's lock folder: a copy of the program that
-// runs for the same user meanwhile (the developer's own, another suite's)
-// is never met. Where the system makes no namespace for us the program
-// runs over the real folder.
+// Puts a started program in a mount namespace of its own, where folders of
+// the test stand in for the user's lock folder and runtime folders: a copy
+// of the program that runs for the same user meanwhile (the developer's
+// own, another suite's) is never met. A test may show it more of its own
+// (a user database with another home). Where the system makes no namespace
+// for us the program runs over the real folders.
 class ApartFromRunningCopies {
 public:
-    ApartFromRunningCopies(std::string standIn, std::string over)
-        : standIn_(std::move(standIn)), over_(std::move(over)),
-          uidMap_(std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1"),
+    ApartFromRunningCopies()
+        : uidMap_(std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1"),
           gidMap_(std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1"),
           root_(::geteuid() == 0)
     {
     }
 
+    // Shows `source` at `target`, an existing folder or file.
+    void bind(std::string source, std::string target) { binds_.emplace_back(std::move(source), std::move(target)); }
+
     // Runs in the started child, between fork and exec: system calls only.
     void enter() const
     {
-        if (over_.empty())
+        if (binds_.empty())
             return;
         if (root_) {
             if (::unshare(CLONE_NEWNS) != 0)
@@ -74,7 +80,8 @@ public:
             writeAll("/proc/self/gid_map", gidMap_);
         }
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        ::mount(standIn_.c_str(), over_.c_str(), nullptr, MS_BIND, nullptr);
+        for (const auto& [source, target] : binds_)
+            ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr);
     }
 
 private:
@@ -87,12 +94,46 @@ private:
         ::close(fd);
     }
 
-    std::string standIn_;
-    std::string over_;
+    std::vector<std::pair<std::string, std::string>> binds_;
     std::string uidMap_;
     std::string gidMap_;
     bool root_;
 };
+
+// The lock folder of the user's home, made as the program makes it when
+// missing: where the program looks, and where a test shows a folder of its
+// own.
+std::string userLockFolder()
+{
+    const std::string folder = kelvora::os::lockFolderOf(kelvora::os::userEntryHome());
+    std::string path = folder.substr(0, folder.size() - std::string("/.local/state/kelvora").size());
+    for (const char* part : {"/.local", "/state", "/kelvora"}) {
+        path += part;
+        ::mkdir(path.c_str(), 0700);
+    }
+    return folder;
+}
+
+// The user's runtime folder, as the program finds it.
+std::string userRuntimeFolder() { return kelvora::os::userLockPlaces().runtimeFolder; }
+
+// Runs `act` in a child as a colleague (user and group nobody, no other
+// group); true when it returned true.
+template <typename Act>
+bool asColleague(Act act)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+            || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(2);
+        ::_exit(act() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class ProgramProcess : public ::testing::Test {
 protected:
@@ -137,9 +178,18 @@ protected:
         // Qt's own notes (the offscreen platform's) stay off standard error:
         // what is left there is the program's.
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
-        locks = std::make_unique<ApartFromRunningCopies>(root.filePath(QStringLiteral("locks")).toStdString(),
-                                                         kelvora::os::userLockFolder());
+        locks = std::make_unique<ApartFromRunningCopies>();
         ASSERT_EQ(::mkdir(root.filePath(QStringLiteral("locks")).toLocal8Bit().constData(), 0700), 0);
+        locks->bind(root.filePath(QStringLiteral("locks")).toStdString(), userLockFolder());
+        // The runtime folders: /run/user with the user's own, 0700.
+        const std::string runtime = userRuntimeFolder();
+        const std::string runtimeParent = runtime.substr(0, runtime.rfind('/'));
+        runtimeStandIn = root.filePath(QStringLiteral("run-user")).toStdString() + runtime.substr(runtime.rfind('/'));
+        ASSERT_TRUE(std::filesystem::create_directories(runtimeStandIn));
+        ASSERT_EQ(::chmod(runtimeStandIn.c_str(), 0700), 0);
+        runtimeShown = std::filesystem::is_directory(runtimeParent);
+        if (runtimeShown)
+            locks->bind(root.filePath(QStringLiteral("run-user")).toStdString(), runtimeParent);
         prepare(process);
     }
 
@@ -306,8 +356,81 @@ protected:
         expectRefusedWithin6Seconds(process, sinceStart, line);
     }
 
+    // Shows the started programs a user database in which the user's home
+    // is `home`; false when the user has no line of its own in /etc/passwd.
+    bool giveTheUserTheHome(const std::string& home)
+    {
+        std::ifstream in("/etc/passwd");
+        std::string line;
+        std::string text;
+        bool found = false;
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields;
+            std::size_t from = 0;
+            for (std::size_t colon; (colon = line.find(':', from)) != std::string::npos; from = colon + 1)
+                fields.push_back(line.substr(from, colon - from));
+            fields.push_back(line.substr(from));
+            if (fields.size() == 7 && fields[2] == std::to_string(::geteuid())) {
+                fields[5] = home;
+                line = fields[0];
+                for (std::size_t i = 1; i < fields.size(); ++i)
+                    line += ":" + fields[i];
+                found = true;
+            }
+            text += line + "\n";
+        }
+        const std::string copy = root.filePath(QStringLiteral("passwd")).toStdString();
+        std::ofstream(copy) << text;
+        locks->bind(copy, "/etc/passwd");
+        return found;
+    }
+
+    // The files in `folder`, by name.
+    static std::vector<std::string> filesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // With the user's home at `home`, which cannot hold the lock: the first
+    // copy holds it in the runtime folder, and a second copy ends. Nothing
+    // of the lock lands in `colleagues` (when given).
+    void expectTheRuntimeFolderToHoldTheLock(const std::string& home, const std::string& colleagues = {})
+    {
+        ASSERT_TRUE(runtimeShown) << "no /run/user on this machine";
+        ASSERT_TRUE(giveTheUserTheHome(home)) << "the user has no line in /etc/passwd";
+        writeSettings("KL;V2026");
+        const QStringList arguments = QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' '));
+        process.setArguments(arguments);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(WaitMs));
+        ASSERT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
+        const std::string key = workstation() + "\n" + title;
+        EXPECT_EQ(filesIn(runtimeStandIn), std::vector<std::string>{kelvora::os::lockFileName(key)});
+        EXPECT_TRUE(std::filesystem::is_empty(root.filePath(QStringLiteral("locks")).toStdString()));
+
+        QProcess second;
+        prepare(second);
+        second.setArguments(arguments);
+        second.start();
+        expectEndsAtOnceAsASecondCopy(second);
+        EXPECT_EQ(process.readAllStandardError().toStdString(), "");  // the check was on
+        if (!colleagues.empty()) {
+            EXPECT_TRUE(std::filesystem::is_empty(colleagues)) << "the colleague's folder received something";
+        }
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(WaitMs));
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(ownRow().first, 0);
+        EXPECT_TRUE(std::filesystem::is_empty(runtimeStandIn));
+    }
+
     QTemporaryDir root;
     std::unique_ptr<ApartFromRunningCopies> locks;
+    std::string runtimeStandIn;  // the user's runtime folder, as the program sees it
+    bool runtimeShown = false;   // whether the stand-in is shown at /run/user
     std::string title;
     QString program;
     QString settingsPath;
@@ -569,10 +692,10 @@ private:
                 if (fd >= 0)
                     ::flock(fd, LOCK_EX | LOCK_NB);
             }
-            ::symlink(kelvora::os::userLockFolder().c_str(), (folder + "/locks").c_str());
+            ::symlink(userLockFolder().c_str(), (folder + "/locks").c_str());
         }
         // Near the real lock it may write nothing.
-        const std::string real = kelvora::os::userLockFolder();
+        const std::string real = userLockFolder();
         if (::open((real + "/" + file).c_str(), O_RDWR | O_CREAT, 0666) >= 0
             || ::mkdir((real + "/x").c_str(), 0777) == 0)
             return 6;
@@ -655,4 +778,92 @@ TEST_F(ProgramProcess, AnotherUserCanNeitherKeepTheProgramClosedNorLetASecondCop
         ASSERT_TRUE(first.waitForFinished(WaitMs));
         EXPECT_EQ(ownRow().first, 0);
     }
+}
+
+// Homes that cannot hold the lock: a second copy still ends, its lock held
+// in the user's runtime folder.
+TEST_F(ProgramProcess, ASecondCopyEndsOnAHomeThatKeepsNoModes)
+{
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no /dev/fuse on this machine: no home without modes to mount";
+    if (QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
+        GTEST_SKIP() << "bindfs is missing (scripts/setup installs it)";
+    // A view that shows every entry 0755 and ignores every change of mode,
+    // as a network home mounted without Unix modes does.
+    const std::string under = root.filePath(QStringLiteral("home-under")).toStdString();
+    const std::string home = root.filePath(QStringLiteral("home-without-modes")).toStdString();
+    std::filesystem::create_directories(under);
+    std::filesystem::create_directories(home);
+    QProcess mount;
+    mount.start(QStringLiteral("bindfs"), {QStringLiteral("-p"), QStringLiteral("0755"), QStringLiteral("--chmod-ignore"),
+                                          QString::fromStdString(under), QString::fromStdString(home)});
+    ASSERT_TRUE(mount.waitForFinished(WaitMs) && mount.exitCode() == 0)
+        << "bindfs: " << mount.readAllStandardError().toStdString();
+    struct Unmount {
+        std::string at;
+        ~Unmount()
+        {
+            if (::umount2(at.c_str(), 0) != 0)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{home};
+    expectTheRuntimeFolderToHoldTheLock(home);
+    // The home's lock folder was tried, and holds nothing.
+    EXPECT_TRUE(std::filesystem::is_directory(under + "/.local/state/kelvora"));
+    EXPECT_TRUE(std::filesystem::is_empty(under + "/.local/state/kelvora"));
+}
+
+TEST_F(ProgramProcess, ASecondCopyEndsWithAMissingHome)
+{
+    expectTheRuntimeFolderToHoldTheLock(root.filePath(QStringLiteral("no-such-home")).toStdString());
+    EXPECT_FALSE(std::filesystem::exists(root.filePath(QStringLiteral("no-such-home")).toStdString()));
+}
+
+// A colleague who may write in the user's group-writable home has put a
+// link to a folder of theirs at ~/.local.
+TEST_F(ProgramProcess, ASecondCopyEndsPastAColleaguesLinkInASharedHome)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a colleague under another user id";
+    const std::string home = root.filePath(QStringLiteral("shared-home")).toStdString();
+    const std::string theirs = root.filePath(QStringLiteral("colleague")).toStdString();
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), ::geteuid(), 65534), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 02775), 0);
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(root.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_TRUE(asColleague([&] { return ::symlink(theirs.c_str(), (home + "/.local").c_str()) == 0; }))
+        << "the colleague could not put the link in the home";
+    expectTheRuntimeFolderToHoldTheLock(home, theirs);
+}
+
+// A file system that refuses every lock for want of locks (not for a
+// holder): the program opens, and one line on standard error says the
+// check is off and why.
+TEST_F(ProgramProcess, AFlockRefusedForWantOfLocksOpensTheProgramAndSaysWhy)
+{
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KELVORA_NO_LOCKS));
+    prepare(process);
+    writeSettings("KL;V2026");
+    process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(WaitMs));
+    qint64 tookMs = 0;
+    const QByteArray errors = firstErrorLines(process, sinceStart, tookMs);
+    const std::string file = kelvora::os::lockFileName(workstation() + "\n" + title);
+    const std::string refused = std::string(": ") + std::strerror(ENOLCK);
+    const std::string runtime = userRuntimeFolder();
+    EXPECT_EQ(errors.toStdString(), "kelvora: the one-copy check is off, no folder can hold its lock: "
+                                        + userLockFolder() + "/" + file + refused + "; "
+                                        + (runtimeShown ? runtime + "/" + file + refused : runtime + ": missing")
+                                        + "\n");
+    ASSERT_TRUE(waitForOwnRow()) << "the program did not open";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(WaitMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(ownRow().first, 0);
 }

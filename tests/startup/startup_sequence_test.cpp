@@ -143,6 +143,23 @@ TEST_F(Startup, SecondCopyEndsSilentlyAfterRecreatingTheTempFile)
     EXPECT_EQ(shared().CompanyName, "好印刷");  // the settings were loaded all the same
 }
 
+TEST_F(Startup, ACopyThatCannotTellOpensAndSaysWhyOnStandardError)
+{
+    // No folder can hold the lock: the home is missing, and so is the
+    // runtime folder.
+    kelvora::os::SingleInstance cannotTell(
+        kelvora::os::LockPlaces{root.path().toStdString() + "/no-home", root.path().toStdString() + "/no-run"});
+    context.instance = &cannotTell;
+    std::ostringstream errors;
+    context.errorStream = &errors;
+    std::unique_ptr<QWidget> window;
+    EXPECT_EQ(Main(context, window), StartupOutcome::MainWindowShown);
+    EXPECT_TRUE(window);
+    EXPECT_EQ(errors.str(), "kelvora: the one-copy check is off, no folder can hold its lock: " + root.path().toStdString()
+                                + "/no-home: missing; " + root.path().toStdString() + "/no-run: missing\n");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(Startup, LineWithoutTheTokenIsRefused)
 {
     struct Case { const char* name; std::string line; std::string token; };

@@ -111,9 +111,12 @@ private:
     }
 
     // Puts `kept` in place of the `length` characters of `was` from `at`,
-    // once the edit is undone. An edit that undoes together with earlier
-    // ones (characters committed by an input method after typed ones) is
-    // replaced without its history.
+    // once the edit is undone. The undone edit leaves the selection the
+    // user had before it; what replaces the edit goes over that same
+    // selection, so that Ctrl+Z gives it back too (the edit's own span can
+    // be narrower: a pasted text can begin or end as the text it replaced).
+    // An edit that undoes together with earlier ones (characters committed
+    // by an input method after typed ones) is replaced without its history.
     void keepOnly(const QString& was, qsizetype at, qsizetype length, const QString& kept)
     {
         const QString result = was.left(at) + kept + was.mid(at + length);
@@ -125,13 +128,20 @@ private:
         }
         if (kept.isEmpty())
             return;  // the text, the selection and the cursor stay as they were
-        if (length == 0) {
-            box_->setCursorPosition(static_cast<int>(at));
+        qsizetype from = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+        qsizetype to = from + box_->selectedText().size();
+        if (from > at || to < at + length) {
+            from = at;  // the edit went elsewhere: replace its own span
+            to = at + length;
+        }
+        const QString replacement = result.mid(from, result.size() - from - (was.size() - to));
+        if (from == to) {
+            box_->setCursorPosition(static_cast<int>(from));
             closeUndoStep();
         } else {
-            box_->setSelection(static_cast<int>(at), static_cast<int>(length));
+            box_->setSelection(static_cast<int>(from), static_cast<int>(to - from));
         }
-        box_->insert(kept);
+        box_->insert(replacement);
         closeUndoStep();
     }
 

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -235,20 +238,230 @@ TEST(SingleInstance, ALockOfAnotherUserElsewhereDoesNotCount)
     ::waitpid(child, &status, 0);
 }
 
-TEST(SingleInstance, TheUsersFolderComesFromTheUserEntryNotTheEnvironment)
+TEST(SingleInstance, TheUsersPlacesComeFromTheUserEntryNotTheEnvironment)
 {
-    const std::string found = userLockFolder();
-    ASSERT_FALSE(found.empty());
-    const char* home = std::getenv("HOME");
-    const std::string saved = home ? home : "";
-    ::setenv("HOME", "/nonexistent-home", 1);
-    EXPECT_EQ(userLockFolder(), found);
-    ::setenv("HOME", saved.c_str(), 1);
-    EXPECT_TRUE(found.ends_with("/.local/state/kelvora"));
-    struct stat st {};
-    ASSERT_EQ(::lstat(found.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_uid, ::geteuid());
+    const LockPlaces found = userLockPlaces();
+    ASSERT_FALSE(found.home.empty());
+    EXPECT_EQ(found.home, userEntryHome());
+    EXPECT_EQ(found.runtimeFolder, "/run/user/" + std::to_string(::geteuid()));
+    EXPECT_EQ(lockFolderOf("/home/ann"), "/home/ann/.local/state/kelvora");
+    EXPECT_EQ(lockFolderOf("/"), "/.local/state/kelvora");
+    for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
+        const char* value = std::getenv(name);
+        const std::string saved = value ? value : "";
+        ::setenv(name, "/nonexistent-folder", 1);
+        const LockPlaces again = userLockPlaces();
+        EXPECT_EQ(again.home, found.home) << name;
+        EXPECT_EQ(again.runtimeFolder, found.runtimeFolder) << name;
+        if (value)
+            ::setenv(name, saved.c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+}
+
+namespace {
+
+// A home and a runtime folder of a test's own, with the files each holds.
+struct Places {
+    Places() : base(::testing::TempDir() + "/kelvora-places-" + std::to_string(::getpid()))
+    {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base + "/home");
+        std::filesystem::create_directories(base + "/run");
+        std::filesystem::create_directories(base + "/elsewhere");
+        ::chmod(base.c_str(), 0755);
+        ::chmod((base + "/home").c_str(), 0755);
+        ::chmod((base + "/run").c_str(), 0700);
+        ::chmod((base + "/elsewhere").c_str(), 0700);
+    }
+    ~Places() { std::filesystem::remove_all(base); }
+    LockPlaces places() const { return {base + "/home", base + "/run"}; }
+    std::string home() const { return base + "/home"; }
+    std::string run() const { return base + "/run"; }
+
+    // The names of the lock files under `folder`, at any depth.
+    static std::vector<std::string> locksUnder(const std::string& folder)
+    {
+        std::vector<std::string> found;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->path().filename().string().starts_with("instance-"))
+                found.push_back(it->path().string());
+        }
+        return found;
+    }
+
+    std::string base;
+};
+
+const std::string Key = "PC01\\ann\nKelvora";
+
+}  // namespace
+
+TEST(SingleInstance, TheHomeHoldsTheLockInFoldersOfTheUserAlone)
+{
+    const Places at;
+    auto first = std::make_unique<SingleInstance>(at.places());
+    EXPECT_FALSE(first->anotherInstanceRuns(Key));
+    EXPECT_EQ(first->whyCannotTell(), "");
+    const std::string folder = lockFolderOf(at.home());
+    EXPECT_EQ(Places::locksUnder(at.base), std::vector<std::string>{folder + "/" + lockFileName(Key)});
+    for (const std::string& made : {at.home() + "/.local", at.home() + "/.local/state", folder}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(made.c_str(), &st), 0) << made;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+    SingleInstance second(at.places());
+    EXPECT_TRUE(second.anotherInstanceRuns(Key));
+    // Only the copy that holds the lock sends the next one away; the
+    // runtime folder is never looked at while the home serves.
+    ::chmod(at.run().c_str(), 0755);
+    first.reset();
+    EXPECT_TRUE(Places::locksUnder(at.base).empty());
+    SingleInstance third(at.places());
+    EXPECT_FALSE(third.anotherInstanceRuns(Key));
+    EXPECT_EQ(third.whyCannotTell(), "");
+}
+
+// Where the home cannot hold the lock, the runtime folder does, the same
+// for every copy: a second one still ends, and nothing a link leads to
+// receives a lock.
+TEST(SingleInstance, AHomeThatCannotHoldTheLockSendsItToTheRuntimeFolder)
+{
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const Places&)> make;
+        std::string cause;  // the home's cause, after the home's path
+    };
+    auto linkAt = [](const Places& at, const std::string& below) {
+        std::filesystem::create_directories(at.home() + below);
+        ::chmod((at.home() + "/.local").c_str(), 0700);
+        ::chmod((at.home() + "/.local/state").c_str(), 0700);
+        std::filesystem::remove_all(at.home() + below);
+        std::filesystem::create_directory_symlink(at.base + "/elsewhere", at.home() + below);
+    };
+    const Case cases[] = {
+        {"a missing home", false, [](const Places& at) { std::filesystem::remove_all(at.home()); }, ": missing"},
+        {"a link at .local", false, [&](const Places& at) { linkAt(at, "/.local"); }, "/.local: a link"},
+        {"a link at state", false, [&](const Places& at) { linkAt(at, "/.local/state"); }, "/.local/state: a link"},
+        {"a link at the lock folder", false, [&](const Places& at) { linkAt(at, "/.local/state/kelvora"); },
+         "/.local/state/kelvora: a link"},
+        {"a file at .local", false, [](const Places& at) { std::ofstream(at.home() + "/.local") << "x"; },
+         "/.local: not a folder"},
+        {"a home others may write in", false, [](const Places& at) { ::chmod(at.home().c_str(), 0777); },
+         ": others may write in it (0777)"},
+        {"a home the group may write in", false, [](const Places& at) { ::chmod(at.home().c_str(), 02775); },
+         ": others may write in it (2775)"},
+        {"a lock folder open to the group", false,
+         [](const Places& at) {
+             std::filesystem::create_directories(lockFolderOf(at.home()));
+             ::chmod(lockFolderOf(at.home()).c_str(), 0750);
+         },
+         "/.local/state/kelvora: open to others (0750)"},
+        {"another user's home", true,
+         [](const Places& at) { ASSERT_EQ(::chown(at.home().c_str(), 65534, 65534), 0); },
+         ": not the user's (its owner is user id 65534)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;  // needs root to hand a folder to another user
+        const Places at;
+        c.make(at);
+        auto first = std::make_unique<SingleInstance>(at.places());
+        EXPECT_FALSE(first->anotherInstanceRuns(Key));
+        EXPECT_EQ(first->whyCannotTell(), "");
+        EXPECT_EQ(Places::locksUnder(at.base), std::vector<std::string>{at.run() + "/" + lockFileName(Key)});
+        SingleInstance second(at.places());
+        EXPECT_TRUE(second.anotherInstanceRuns(Key));
+        first.reset();
+        EXPECT_TRUE(Places::locksUnder(at.base).empty());
+
+        // With no runtime folder either, the home's cause is told.
+        std::filesystem::remove_all(at.run());
+        SingleInstance alone(at.places());
+        EXPECT_FALSE(alone.anotherInstanceRuns(Key));
+        EXPECT_EQ(alone.whyCannotTell(), at.home() + c.cause + "; " + at.run() + ": missing");
+    }
+}
+
+TEST(SingleInstance, NoHomeInTheUserDatabaseSendsTheLockToTheRuntimeFolder)
+{
+    const Places at;
+    SingleInstance first(LockPlaces{"", at.run()});
+    EXPECT_FALSE(first.anotherInstanceRuns(Key));
+    EXPECT_EQ(first.whyCannotTell(), "");
+    SingleInstance second(LockPlaces{"", at.run()});
+    EXPECT_TRUE(second.anotherInstanceRuns(Key));
+    SingleInstance neither(LockPlaces{"", ""});
+    EXPECT_FALSE(neither.anotherInstanceRuns(Key));
+    EXPECT_EQ(neither.whyCannotTell(), "the user database gives the user no home");
+}
+
+// A runtime folder that is not the user's alone cannot hold the lock
+// either: every copy opens, and says why.
+TEST(SingleInstance, WhereNeitherServesEveryCopyOpensAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const Places&)> make;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"missing", false, [](const Places& at) { std::filesystem::remove_all(at.run()); }, ": missing"},
+        {"open to others", false, [](const Places& at) { ::chmod(at.run().c_str(), 0755); }, ": open to others (0755)"},
+        {"a link", false,
+         [](const Places& at) {
+             std::filesystem::remove_all(at.run());
+             std::filesystem::create_directory_symlink(at.base + "/elsewhere", at.run());
+         },
+         ": a link"},
+        {"another user's", true, [](const Places& at) { ASSERT_EQ(::chown(at.run().c_str(), 65534, 65534), 0); },
+         ": not the user's (its owner is user id 65534)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        const Places at;
+        std::filesystem::remove_all(at.home());
+        c.make(at);
+        SingleInstance first(at.places());
+        EXPECT_FALSE(first.anotherInstanceRuns(Key));
+        SingleInstance second(at.places());
+        EXPECT_FALSE(second.anotherInstanceRuns(Key));
+        EXPECT_EQ(second.whyCannotTell(), at.home() + ": missing; " + at.run() + c.cause);
+        EXPECT_TRUE(Places::locksUnder(at.base).empty());
+    }
+}
+
+// A colleague who may write in a group-writable home plants a link to a
+// folder of theirs at ~/.local: the lock goes to the runtime folder, and
+// the colleague's folder receives nothing.
+TEST(SingleInstance, AColleaguesLinkInASharedHomeGetsNoLock)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a colleague under another user id";
+    const Places at;
+    ASSERT_EQ(::chown(at.home().c_str(), ::geteuid(), 65534), 0);
+    ASSERT_EQ(::chmod(at.home().c_str(), 02775), 0);
+    const std::string theirs = at.base + "/colleague";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(asAnotherUser([&] { return ::symlink(theirs.c_str(), (at.home() + "/.local").c_str()) == 0; }))
+        << "the colleague could not plant the link";
+    SingleInstance first(at.places());
+    EXPECT_FALSE(first.anotherInstanceRuns(Key));
+    EXPECT_EQ(first.whyCannotTell(), "");
+    SingleInstance second(at.places());
+    EXPECT_TRUE(second.anotherInstanceRuns(Key));
+    EXPECT_EQ(Places::locksUnder(at.base), std::vector<std::string>{at.run() + "/" + lockFileName(Key)});
+    EXPECT_TRUE(std::filesystem::is_empty(theirs));
 }
 
 TEST(Clock, FixedClockAnswersUntilItGoes)

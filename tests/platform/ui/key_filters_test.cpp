@@ -90,6 +90,38 @@ TEST(KeyFilter, TypedPastedAndComposedTextIsFiltered)
     EXPECT_EQ(box.text(), QStringLiteral("9905032"));
 }
 
+// A paste the rules change is one step back, to the text and the
+// selection from before it, also where the pasted text begins and ends as
+// the selection it replaced and the rules change only its middle.
+TEST(KeyFilter, UndoAfterAChangedPasteGivesBackTheSelection)
+{
+    struct Case { const char* name; int from; int length; const char* pasted; const char* expected; };
+    const Case cases[] = {
+        {"the middle, shared ends", 2, 4, "34x56", "12345678"},
+        {"the whole, shared start", 0, 8, "123/999", "123999"},
+        {"the end, shared end", 5, 3, "x78", "1234578"},
+        {"nothing left but the shared ends", 1, 6, "2/7", "1278"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit box;
+        installKeyFilter(&box, 1);
+        installTypingLimit(&box, 8);
+        box.setText(QStringLiteral("12345678"));
+        box.setSelection(c.from, c.length);
+        const QString selected = box.selectedText();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.expected));
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QStringLiteral("12345678"));
+        EXPECT_EQ(box.selectionStart(), c.from);
+        EXPECT_EQ(box.selectedText(), selected);
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);  // nothing earlier to undo
+        EXPECT_EQ(box.text(), QStringLiteral("12345678"));
+    }
+}
+
 TEST(KeyFilter, UpperCaseModesAndUpperCaseBoxes)
 {
     QLineEdit yesNo;
