@@ -689,8 +689,9 @@ TEST_F(MainWindowTest, PastingGivesWhatTypingTheSameCharactersGives)
         EXPECT_EQ(k.edit->text().toStdString(), typed.toStdString());
         EXPECT_EQ(k.edit->text().toStdString(), k.expected.toStdString());
         EXPECT_EQ(k.edit->selectedText().toStdString(), typedSelection.toStdString());
-        if (typedSelection.isEmpty())
+        if (typedSelection.isEmpty()) {
             EXPECT_EQ(k.edit->cursorPosition(), k.expected.size());
+        }
 
         // One step back: the text and the selection from before the paste.
         QTest::keyClick(k.edit, Qt::Key_Z, Qt::ControlModifier);
