@@ -261,11 +261,12 @@ TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
             found = true;
             // Inside the box less the room kept at its sides, condensed only
             // as far as that room takes ("(毛利率)" at 11 pt is 806 twips).
-            EXPECT_GE(xMin, item->box.left + report::kOneLineInset - 10);
-            EXPECT_LE(xMax, item->box.right() - report::kOneLineInset + 10);
+            const int roomLeft = item->style().roomLeft, roomRight = item->style().roomRight;
+            EXPECT_GE(xMin, item->box.left + roomLeft - 10);
+            EXPECT_LE(xMax, item->box.right() - roomRight + 10);
             const QFontMetricsF metrics(report::makeFont(item->font(), report::kTwipsPerPoint));
             EXPECT_NEAR(xMax - xMin,
-                        std::min(metrics.horizontalAdvance(u(b.text)), double(b.width - 2 * report::kOneLineInset)), 10);
+                        std::min(metrics.horizontalAdvance(u(b.text)), double(b.width - roomLeft - roomRight)), 10);
         }
         EXPECT_TRUE(found);
     }
