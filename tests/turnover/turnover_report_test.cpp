@@ -4,6 +4,7 @@
 #include "platform/report/font_map.h"
 #include "platform/report/text_painter.h"
 #include "turnover/turnover_report.h"
+#include "support/printed_words.h"
 #include "turnover_fixture.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,30 @@ TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
     }
     for (const report::TextItem* t : page.findTexts(box("P", 1)))
         EXPECT_EQ(t->font(), (report::FontSpec{u("新細明體"), 11, false, false}));
+}
+
+// Long names in every text the summary prints and amounts of nine digits,
+// read back from the PDF: every word inside its box, and neighbours' words
+// never closer than the gap between neighbours.
+TEST_F(TurnoverReportTest, EveryWordLiesInItsBoxAndNeighboursKeepTheGap)
+{
+    for (int y = 110; y <= 113; ++y)
+        insertYear(db_, std::to_string(y), {{1, 987654321, 876543210, 111111111}, {2, -98765432, -87654321, -11111111},
+                                            {6, 123456789, 23456789, 100000000}, {12, 555555555, 666666666, -111111111}});
+    settings_.CompanyName = "宏景彩色印刷股份有限公司台北總廠暨桃園分廠與新竹分廠";
+    criteria_.CustomerFilter = "日月光化妝品股份有限公司台北分公司暨高雄分公司";
+    criteria_.SalespersonFilter = "歐陽志明德華";
+    TurnoverSummaryReport report(criteria_, settings_);
+    const QString path = QString::fromStdString(db_.folder()) + "/turnover_long.pdf";
+    report.writePdf(path);
+    const report::PageModel& model = report.pageModel();
+    ASSERT_GT(model.pageCount(), 0);
+    for (int i = 0; i < model.pageCount(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto words = kelvora::test::placeWords(model.page(i), kelvora::test::pdfPageWords(path, i + 1));
+        EXPECT_GT(words.size(), 50u);
+        for (const std::string& fault : kelvora::test::printFaults(words)) ADD_FAILURE() << fault;
+    }
 }
 
 }  // namespace
