@@ -372,7 +372,8 @@ Block ReportRunner::layout(Section& section)
 
     // The room each text keeps at its sides for its neighbours, from the
     // boxes that print in this instance where they print.
-    std::vector<SideBox> sides;
+    std::vector<SideBox>& sides = sideBoxes_;
+    sides.clear();
     for (const auto& c : section.controls()) {
         if (!c->isVisible() || c->kind() == ControlKind::Line || c->rect().top >= height) continue;
         TwipRect rect = c->rect();
@@ -437,7 +438,7 @@ const std::vector<SideRoom>& ReportRunner::sideRoomsOf(const Section& section, s
     SideRooms& kept = sideRooms_[&section];
     if (kept.boxes != boxes || kept.period != period) {
         kept.rooms = sideRooms(boxes, period);
-        kept.boxes = std::move(boxes);
+        kept.boxes.swap(boxes);
         kept.period = period;
     }
     return kept.rooms;

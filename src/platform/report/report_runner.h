@@ -106,6 +106,7 @@ private:
         std::vector<SideRoom> rooms;
     };
     std::unordered_map<const Section*, SideRooms> sideRooms_;
+    std::vector<SideBox> sideBoxes_;   // the boxes of the instance being laid out
 };
 
 }  // namespace kelvora::report
