@@ -48,10 +48,10 @@ protected:
                 + ", " + o.amt + ", " + o.amt1 + ", " + o.cost + ", '', '', '" + o.closed + "', '', null)");
     }
     void payable(const std::string& po, const std::string& kind, const std::string& sum,
-                 const std::string& vender = "V1")
+                 const std::string& vender = "V1", const std::string& svender = "Vend")
     {
         db.exec("insert into VENDERAC (PO, KIND, VENDER, SVENDER, [SUM], PDATE) values ('" + po + "', '" + kind
-                + "', '" + vender + "', 'Vend', " + sum + ", '')");
+                + "', '" + vender + "', '" + svender + "', " + sum + ", '')");
     }
 
     // The output run of the screen's report choice up to the laid-out

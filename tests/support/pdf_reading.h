@@ -1,10 +1,11 @@
 #pragma once
 // A printed PDF read back as the user would see it: pdfinfo for its pages
-// and paper, pdftotext for the words of a page.
+// and paper, pdftotext for the words of a page and where they lie.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kelvora::test {
 
@@ -40,6 +41,34 @@ inline QString pdfPageText(const QString& path, int pageNumber)
     const QString page = QString::number(pageNumber);
     return toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
                                                    QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// A word of a page as pdftotext -bbox finds it: its box in points from the
+// paper's top-left corner, as drawn (a condensed word is narrower).
+struct PdfWord {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+// The words of page `pageNumber` (from 1), in the order pdftotext reads them.
+inline std::vector<PdfWord> pdfPageWords(const QString& path, int pageNumber)
+{
+    const QString page = QString::number(pageNumber);
+    const QString html = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), page,
+                                                                 QStringLiteral("-l"), page, path, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble(), text});
+    }
+    return words;
 }
 
 }  // namespace kelvora::test

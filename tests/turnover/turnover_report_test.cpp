@@ -4,6 +4,7 @@
 #include "platform/report/font_map.h"
 #include "platform/report/text_painter.h"
 #include "turnover/turnover_report.h"
+#include "support/printed_words.h"
 #include "turnover_fixture.h"
 
 #include <gtest/gtest.h>
@@ -261,16 +262,41 @@ TEST_F(TurnoverReportTest, WritesAPdfWithItsLabelsAndPrintDateWholeInTheirBoxes)
             found = true;
             // Inside the box less the room kept at its sides, condensed only
             // as far as that room takes ("(毛利率)" at 11 pt is 806 twips).
-            EXPECT_GE(xMin, item->box.left + report::kOneLineInset - 10);
-            EXPECT_LE(xMax, item->box.right() - report::kOneLineInset + 10);
+            const int roomLeft = item->style().roomLeft, roomRight = item->style().roomRight;
+            EXPECT_GE(xMin, item->box.left + roomLeft - 10);
+            EXPECT_LE(xMax, item->box.right() - roomRight + 10);
             const QFontMetricsF metrics(report::makeFont(item->font(), report::kTwipsPerPoint));
             EXPECT_NEAR(xMax - xMin,
-                        std::min(metrics.horizontalAdvance(u(b.text)), double(b.width - 2 * report::kOneLineInset)), 10);
+                        std::min(metrics.horizontalAdvance(u(b.text)), double(b.width - roomLeft - roomRight)), 10);
         }
         EXPECT_TRUE(found);
     }
     for (const report::TextItem* t : page.findTexts(box("P", 1)))
         EXPECT_EQ(t->font(), (report::FontSpec{u("新細明體"), 11, false, false}));
+}
+
+// Long names in every text the summary prints and amounts of nine digits,
+// read back from the PDF: every word inside its box, and neighbours' words
+// never closer than the gap between neighbours.
+TEST_F(TurnoverReportTest, EveryWordLiesInItsBoxAndNeighboursKeepTheGap)
+{
+    for (int y = 110; y <= 113; ++y)
+        insertYear(db_, std::to_string(y), {{1, 987654321, 876543210, 111111111}, {2, -98765432, -87654321, -11111111},
+                                            {6, 123456789, 23456789, 100000000}, {12, 555555555, 666666666, -111111111}});
+    settings_.CompanyName = "宏景彩色印刷股份有限公司台北總廠暨桃園分廠與新竹分廠";
+    criteria_.CustomerFilter = "日月光化妝品股份有限公司台北分公司暨高雄分公司";
+    criteria_.SalespersonFilter = "歐陽志明德華";
+    TurnoverSummaryReport report(criteria_, settings_);
+    const QString path = QString::fromStdString(db_.folder()) + "/turnover_long.pdf";
+    report.writePdf(path);
+    const report::PageModel& model = report.pageModel();
+    ASSERT_GT(model.pageCount(), 0);
+    for (int i = 0; i < model.pageCount(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto words = kelvora::test::placeWords(model.page(i), kelvora::test::pdfPageWords(path, i + 1));
+        EXPECT_GT(words.size(), 50u);
+        for (const std::string& fault : kelvora::test::printFaults(words)) ADD_FAILURE() << fault;
+    }
 }
 
 }  // namespace

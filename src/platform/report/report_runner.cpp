@@ -370,12 +370,27 @@ Block ReportRunner::layout(Section& section)
     for (const auto& g : grown) maxGrowth = std::max(maxGrowth, g.growth);
     block.height = height + maxGrowth;
 
+    // The room each text keeps at its sides for its neighbours, from the
+    // boxes that print in this instance where they print.
+    std::vector<SideBox>& sides = sideBoxes_;
+    sides.clear();
+    for (const auto& c : section.controls()) {
+        if (!c->isVisible() || c->kind() == ControlKind::Line || c->rect().top >= height) continue;
+        TwipRect rect = c->rect();
+        rect.top += shiftOf(*c);
+        sides.push_back({rect, c->kind() != ControlKind::SubReport});
+    }
+    const bool inColumns = section.kind() == SectionKind::Detail && section.columnCount() > 1;
+    const std::vector<SideRoom>& rooms = sideRoomsOf(section, sides, inColumns ? double(width_) / section.columnCount() : 0);
+    std::size_t side = 0;
+
     for (const auto& c : section.controls()) {
         if (!c->isVisible()) continue;
         TwipRect rect = c->rect();
         if (rect.top >= height) continue;   // lies below the section's height
         const int shift = shiftOf(*c);
         rect.top += shift;
+        const SideRoom room = c->kind() == ControlKind::Line ? SideRoom{} : rooms[side++];
         switch (c->kind()) {
         case ControlKind::Label:
         case ControlKind::TextBox: {
@@ -383,6 +398,8 @@ Block ReportRunner::layout(Section& section)
             // A label's caption is one line: it never wraps onto a second.
             TextStyle style{tc.font(), tc.color(), tc.align(), tc.wordWrap() && c->kind() != ControlKind::Label};
             style.whole = c->kind() == ControlKind::TextBox && static_cast<const TextBox&>(*c).printsWhole();
+            style.roomLeft = room.left;
+            style.roomRight = room.right;
             if (style.font.family.isEmpty()) style.font.family = base.family;
             if (style.font.pointSize <= 0) style.font.pointSize = base.pointSize > 0 ? base.pointSize : 10;
             const std::uint32_t text = c->kind() == ControlKind::Label
@@ -412,6 +429,19 @@ Block ReportRunner::layout(Section& section)
     }
     std::sort(block.breaks.begin(), block.breaks.end());
     return block;
+}
+
+const std::vector<SideRoom>& ReportRunner::sideRoomsOf(const Section& section, std::vector<SideBox>& boxes,
+                                                      double period)
+{
+    // Most instances of a section print the same boxes as the one before.
+    SideRooms& kept = sideRooms_[&section];
+    if (kept.boxes != boxes || kept.period != period) {
+        kept.rooms = sideRooms(boxes, period);
+        kept.boxes.swap(boxes);
+        kept.period = period;
+    }
+    return kept.rooms;
 }
 
 void ReportRunner::append(Block& block, int x, int y, int clipBottom)

@@ -5,6 +5,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/page_rows.h"
 #include "platform/report/page_space.h"
+#include "platform/report/side_room.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ private:
     void placeBody(Section& section, FormatInfo info, int levels, int row, bool detail);
     std::optional<Block> formatInstance(Section& section, FormatInfo info, int row);
     Block layout(Section& section);
+    const std::vector<SideRoom>& sideRoomsOf(const Section& section, std::vector<SideBox>& boxes, double period);
     void placeFlow(Block block, int levels, int row, bool content);
     void placeColumn(Block block, int columns, int levels, int row);
     void append(Block& block, int x, int y, int clipBottom);
@@ -97,6 +99,14 @@ private:
     };
     std::vector<Summary> summaries_;
     std::unordered_map<const TextBox*, std::size_t> summaryOf_;
+
+    struct SideRooms {
+        std::vector<SideBox> boxes;
+        double period = 0;
+        std::vector<SideRoom> rooms;
+    };
+    std::unordered_map<const Section*, SideRooms> sideRooms_;
+    std::vector<SideBox> sideBoxes_;   // the boxes of the instance being laid out
 };
 
 }  // namespace kelvora::report

@@ -20,14 +20,18 @@ struct FontSpec {
 };
 
 // How a text item is drawn: its face, colour, alignment in its box,
-// whether it may wrap onto further lines of its box, and whether it is a
-// code: one line condensed to its box however far, never cut.
+// whether it may wrap onto further lines of its box, whether it is a
+// code: one line condensed to its box however far, never cut, and the
+// twips each of its lines keeps clear of the box's left and right sides
+// for the texts of its neighbours (side_room.h).
 struct TextStyle {
     FontSpec font;
     QColor color = Qt::black;
     Align align = Align::Left;
     bool wordWrap = true;
     bool whole = false;
+    int roomLeft = 0;
+    int roomRight = 0;
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -73,23 +73,27 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
     // subreport's width) narrows the box: the text is fitted into what shows
     // rather than cut through a character.
     TwipRect box = shownBox;
+    int roomLeft = style.roomLeft, roomRight = style.roomRight;
     if (!clip.isEmpty()) {
         const int left = std::max(box.left, clip.left), right = std::min(box.right(), clip.right());
         if (right > left) {
+            if (left > box.left) roomLeft = 0;
+            if (right < box.right()) roomRight = 0;
             box.left = left;
             box.width = right - left;
         }
+    }
+    // Every line keeps clear of the sides that face a neighbour, so that the
+    // texts of two neighbouring boxes never touch.
+    const TwipRect painted = box;
+    if (box.width > roomLeft + roomRight) {
+        box.left += roomLeft;
+        box.width -= roomLeft + roomRight;
     }
     const Face& f = face(style.font);
     painter.setFont(f.font);
     painter.setPen(style.color);
     const int lines = style.wordWrap && !style.whole ? capacity(box.height, f.ascent, f.descent, f.pitch) : 1;
-    // One line keeps clear of its box's sides, so that the texts of two
-    // neighbouring boxes never touch.
-    if (lines == 1 && box.width > 2 * kOneLineInset) {
-        box.left += kOneLineInset;
-        box.width -= 2 * kOneLineInset;
-    }
 
     const bool clipped = !clip.isEmpty();
     if (clipped) {
@@ -123,7 +127,7 @@ void TextPainter::paint(QPainter& painter, const QString& text, const TwipRect& 
         const bool cutBottom = inkBottom > box.bottom();
         if (cutBottom) {
             painter.save();
-            painter.setClipRect(QRectF(box.left, box.top, box.width, box.height), Qt::IntersectClip);
+            painter.setClipRect(QRectF(painted.left, painted.top, painted.width, painted.height), Qt::IntersectClip);
         }
         // Text left over below the last line the box holds: that line ends in "…".
         const bool more = !pieces.empty()

@@ -3,13 +3,14 @@
 // it. Every text stays inside its box:
 //  - The box holds as many lines as fit in it whole at the line pitch of
 //    the layout's face (font_map.h), and at least one.
+//  - Every line keeps the room its style gives it clear of the box's left
+//    and right sides (side_room.h), so two neighbours' texts never touch.
 //  - A box of one line (or a text that does not wrap) shows the text on
-//    one line, kOneLineInset clear of each side; wider than that, it is
-//    condensed horizontally, and a text too long to read condensed that
-//    far shows its beginning and "…" (line_fit.h). A number or a code (and
-//    a whole text, style.h) is condensed to that width and never cut.
-//    Nothing is drawn over a neighbour, and two neighbours' texts never
-//    touch.
+//    one line; wider than the box less its room, it is condensed
+//    horizontally, and a text too long to read condensed that far shows
+//    its beginning and "…" (line_fit.h). A number or a code (and a whole
+//    text, style.h) is condensed to that width and never cut. Nothing is
+//    drawn over a neighbour.
 //  - A box of several lines shows the wrapped lines that fit; the rest of
 //    the text is not drawn (the last line shown ends in "…"), and nothing
 //    is painted below the box.
@@ -26,14 +27,11 @@ class QPainter;
 
 namespace kelvora::report {
 
-// A one-line text is aligned, condensed and cut within its box less this
-// many twips at each side.
-inline constexpr int kOneLineInset = 20;
-
 class TextPainter {
 public:
     // `clip`, when not empty, is the part of the box that may be painted;
-    // one that cuts the box at a side narrows the box the text is fitted in.
+    // one that cuts the box at a side narrows the box the text is fitted in,
+    // and the text keeps no room at that side (what lies beyond is not shown).
     void paint(QPainter& painter, const QString& text, const TwipRect& box, const TwipRect& clip,
                const TextStyle& style);
 

@@ -268,8 +268,9 @@ TEST(PaintedText, ABoxCutAtASideByItsClipFitsItsTextIntoWhatShows)
 }
 
 // Two neighbouring boxes whose texts are both condensed to their boxes
-// (choice 1's work-order number beside its customer, two amounts side by
-// side): their ink stays apart, by the room kept at each box's sides.
+// (choice 1's work-order number beside its customer, which wraps, and two
+// amounts side by side): their ink stays apart, by the room kept at the
+// sides where they face each other.
 TEST(PaintedText, CondensedNeighboursKeepTheirInkApart)
 {
     const double s = deviceScale(kDpi);
@@ -292,7 +293,8 @@ TEST(PaintedText, CondensedNeighboursKeepTheirInkApart)
         r->detail().setHeight(paper.height);
         r->detail().addTextBox("left", c.leftBox).setFont("新細明體", 10).setAlign(c.leftAlign).setText(c.left);
         r->detail().addTextBox("right", c.rightBox).setFont("新細明體", 10).setAlign(c.rightAlign).setText(c.right);
-        const QImage image = renderPage(r->run(paper), 0, kDpi);
+        const PageModel& m = r->run(paper);
+        const QImage image = renderPage(m, 0, kDpi);
         const int top = int(c.leftBox.top * s), bottom = int(std::max(c.leftBox.bottom(), c.rightBox.bottom()) * s);
         // The last inked column of the left text and the first of the right one.
         int leftInk = -1, rightInk = image.width();
@@ -302,10 +304,14 @@ TEST(PaintedText, CondensedNeighboursKeepTheirInkApart)
             if (anyInk(image, x, top, x + 1, bottom)) rightInk = x;
         ASSERT_GT(leftInk, int(c.leftBox.left * s));
         ASSERT_LT(rightInk, int(c.rightBox.right() * s));
-        // The boxes lie 15 twips apart; their texts keep 20 more each.
-        EXPECT_GE((rightInk - leftInk) / s, 45) << "twips between the two texts";
+        // The boxes lie 15 twips apart; their texts share the rest of the gap.
+        const int leftRoom = m.page(0).findText(u("left"))->style().roomRight;
+        const int rightRoom = m.page(0).findText(u("right"))->style().roomLeft;
+        EXPECT_EQ(leftRoom, 13);
+        EXPECT_EQ(rightRoom, 13);
+        EXPECT_GE((rightInk - leftInk) / s, 40) << "twips between the two texts";
         // Each text still reaches near its own box's inner side.
-        EXPECT_GE(leftInk / s, c.leftBox.right() - kOneLineInset - 60);
-        EXPECT_LE(rightInk / s, c.rightBox.left + kOneLineInset + 60);
+        EXPECT_GE(leftInk / s, c.leftBox.right() - leftRoom - 60);
+        EXPECT_LE(rightInk / s, c.rightBox.left + rightRoom + 60);
     }
 }
