@@ -96,7 +96,9 @@ TEST_F(PrintedLayouts, EveryWordLiesInItsBoxAndNeighboursKeepTheGap)
         }
         // The cost lists with vendors and the brief list wrap their names.
         const std::string layout = c.layout;
-        if (layout == "rptKelvora" || layout == "rptKelvora2" || layout == "rptKelvora11") EXPECT_GT(wrapped, 0);
+        if (layout == "rptKelvora" || layout == "rptKelvora2" || layout == "rptKelvora11") {
+            EXPECT_GT(wrapped, 0);
+        }
     }
 }
 
