@@ -8,7 +8,10 @@
 #include "platform/db/connection_string.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/user_info.h"
+#include "support/sample_print_shop.h"
 #include "support/temp_database.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -656,3 +659,139 @@ TEST_F(ProgramProcess, AnotherUserCanNeitherKeepTheProgramClosedNorLetASecondCop
         EXPECT_EQ(ownRow().first, 0);
     }
 }
+
+// A logout (SIGTERM, SIGHUP) while the progress window of a run is up: the
+// run stops at once, its transaction rolls back, and the program closes as
+// Esc closes it. The test build of the program presses the output button
+// and makes every write wait 2 ms (program_driver.cpp): the cost repair or
+// the refill of a few thousand work orders keeps the database locked for
+// seconds, and the signal comes inside that transaction.
+struct StopCase {
+    const char* output;    // the button the driver presses
+    int signal;
+    bool costsToRepair;    // the signal meets the cost repair, else the refill
+};
+
+class ProgramStoppedMidRun : public ProgramProcess, public ::testing::WithParamInterface<StopCase> {
+protected:
+    db::Connection open() const
+    {
+        return db::Connection("Data Source=" + db::ConnectionString::quoteValue(databasePath));
+    }
+
+    // Every row of the table in its stored order, as one digest.
+    QByteArray digest(const char* table) const
+    {
+        db::Connection connection = open();
+        const db::Recordset rows = connection.query(std::string("select * from [") + table + "] order by rowid");
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const auto& row : rows.rows()) {
+            for (const db::Value& value : row) {
+                hash.addData(QByteArray::fromStdString(value.isNull() ? std::string("\\0") : value.toText()));
+                hash.addData(QByteArrayView("\x1f", 1));
+            }
+            hash.addData(QByteArrayView("\n", 1));
+        }
+        return hash.result().toHex() + " " + QByteArray::number(rows.recordCount());
+    }
+
+    // Whether another connection can take the write lock without waiting.
+    bool writableAtOnce() const
+    {
+        db::Connection connection = open();
+        sqlite3_busy_timeout(connection.handle(), 0);
+        try {
+            connection.beginTrans();
+        } catch (const std::exception&) {
+            return false;
+        }
+        connection.rollbackTrans();
+        return true;
+    }
+};
+
+TEST_P(ProgramStoppedMidRun, ClosesAsEscDoesWithTheRunUndone)
+{
+    const StopCase& c = GetParam();
+    // The test build of the program, over a sample print shop whose
+    // administrator is the launcher's user.
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVORA_DRIVEN_PROGRAM), program));
+    QTemporaryDir sampleDir;
+    ASSERT_TRUE(sampleDir.isValid());
+    {
+        kelvora::sample::SampleOptions options;
+        options.outPath = sampleDir.filePath(QStringLiteral("TOLM.mdb")).toStdString();
+        options.today = {2024, 6, 30};
+        options.orders = 3000;
+        options.host = kelvora::os::machineName();
+        options.user = "boss";
+        options.dataDir = KELVORA_DATA_DIR;
+        kelvora::sample::writeSampleDatabase(options);
+        ASSERT_TRUE(std::filesystem::remove(databasePath));
+        std::filesystem::copy_file(options.outPath, databasePath);
+    }
+    {
+        db::Connection connection = open();
+        if (c.costsToRepair) {
+            connection.execute("update [PWORK] set COST = COST + 1");
+        } else {
+            // Nothing to repair: the run's first write is the refill.
+            connection.execute("update [PWORK] set COST = (select Kelvora2.[SUM] from [Kelvora2] "
+                               "where Kelvora2.PO = PWORK.PO) where PO in (select PO from [Kelvora2])");
+        }
+        // A refill would delete this row first.
+        connection.execute("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, 'OLD', '')", {workstation()});
+    }
+    const QByteArray works = digest("PWORK");
+    const QByteArray vendorTotals = digest("Kelvora_tmp1");
+
+    writeSettings("KL;V2026");
+    environment.insert(QStringLiteral("KELVORA_DRIVE"), QString::fromUtf8(c.output));
+    prepare(process);
+    process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(WaitMs));
+
+    QByteArray shown;
+    QElapsedTimer waited;
+    waited.start();
+    while (!shown.contains("shown QProgressDialog") && waited.elapsed() < WaitMs
+           && process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        shown += process.readAllStandardError();
+    }
+    ASSERT_TRUE(shown.contains("shown QProgressDialog")) << shown.toStdString();
+    // The signal comes inside the run's transaction.
+    bool locked = false;
+    while (!(locked = !writableAtOnce()) && waited.elapsed() < WaitMs && process.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(locked) << "the run took no write lock";
+    EXPECT_EQ(ownRow().first, 1);
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), c.signal), 0);
+    const bool ended = process.waitForFinished(10000);
+    const qint64 tookMs = sinceSignal.elapsed();
+    shown += process.readAllStandardError();
+    ASSERT_TRUE(ended) << "still running 10 s after the signal: " << shown.toStdString();
+    EXPECT_LT(tookMs, 3000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(shown.contains("QMessageBox")) << shown.toStdString();
+
+    EXPECT_TRUE(writableAtOnce());
+    EXPECT_EQ(ownRow().first, 0);
+    EXPECT_EQ(digest("PWORK"), works);
+    EXPECT_EQ(digest("Kelvora_tmp1"), vendorTotals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputsAndSignals, ProgramStoppedMidRun,
+    ::testing::Values(StopCase{"preview", SIGTERM, true}, StopCase{"preview", SIGHUP, false},
+                      StopCase{"excel", SIGHUP, true}, StopCase{"print", SIGTERM, false}),
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+        return std::string(info.param.output) + (info.param.signal == SIGTERM ? "_SIGTERM" : "_SIGHUP")
+               + (info.param.costsToRepair ? "_InTheCostRepair" : "_InTheRefill");
+    });
