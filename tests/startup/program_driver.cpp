@@ -1,9 +1,10 @@
 // Linked into a test build of the program only: with KELVORA_DRIVE set to
 // "preview", "print" or "excel", it presses that output button once the
-// main window is up (report choice 1, every work-order date), after
-// KELVORA_DRIVE_DATES (from and to, ROC) where given. Every statement that
-// writes waits 2 ms, so a run over a few thousand work orders keeps its
-// transaction open for seconds; the progress window shows after 0.3 s.
+// main window is up (report choice 1, every work-order date); the progress
+// window shows after 0.3 s. With KELVORA_DRIVE_SLOW set, every statement
+// that writes waits 2 ms, so a run over a few thousand work orders keeps
+// its transaction open for seconds. With KELVORA_DRIVE_PRINT_TO set, the
+// print dialog is accepted, printing to that PDF file; else it stays up.
 // Every window that shows is named on standard error ("shown <class>
 // <title>"), so the test sees the progress window and any message box.
 #include "platform/report/run_progress.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,8 +82,23 @@ void startDriver()
     const QString button = mode == QLatin1String("print")   ? QStringLiteral("ssc列印")
                            : mode == QLatin1String("excel") ? QStringLiteral("ssc轉Excel檔")
                                                             : QStringLiteral("ssc預覽列印");
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
+    if (std::getenv("KELVORA_DRIVE_SLOW")) sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
     kelvora::report::RunProgress::setDelay(300);
+    if (const char* printTo = std::getenv("KELVORA_DRIVE_PRINT_TO")) {
+        const QString path = QString::fromUtf8(printTo);
+        auto* answer = new QTimer(QCoreApplication::instance());
+        QObject::connect(answer, &QTimer::timeout, answer, [answer, path] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            answer->stop();
+            QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+            });
+            dialog->accept();
+        });
+        answer->start(20);
+    }
     QCoreApplication::instance()->installEventFilter(new WindowsShown);
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
