@@ -69,7 +69,10 @@ void stopWorkThenClose()
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-            if (report::RunProgress::workUnderWay()) return;
+            // Waits while the work unwinds; a window opened over it (which
+            // a step that ended before it heard the stop may open) closes as
+            // any modal window does.
+            if (report::RunProgress::userWaitsForWork()) return;
             timer->stop();
             db::resumeWork();   // the close removes the record
             closeNow();
