@@ -42,9 +42,12 @@ bool& signalledWithoutWindow()
     return signalled;
 }
 
-// Closes the window (or ends every event loop while there is none).
+// Closes the window (or ends every event loop while there is none). No
+// work is waited for then: a stopped one has ended, and the close removes
+// the record.
 void closeNow()
 {
+    db::resumeWork();
     if (QWidget* window = target().data()) {
         window->close();
     } else {
@@ -74,7 +77,6 @@ void stopWorkThenClose()
             // any modal window does.
             if (report::RunProgress::userWaitsForWork()) return;
             timer->stop();
-            db::resumeWork();   // the close removes the record
             closeNow();
         });
         return timer;

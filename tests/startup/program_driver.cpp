@@ -2,7 +2,7 @@
 // "preview", "print" or "excel", it presses that output button once the
 // main window is up (report choice 1, every work-order date); the progress
 // window shows after 0.3 s. With KELVORA_DRIVE_SLOW set, every statement
-// that writes waits 2 ms, so a run over a few thousand work orders keeps
+// that writes waits 4 ms, so a run over a few thousand work orders keeps
 // its transaction open for seconds. With KELVORA_DRIVE_PRINT_TO set, the
 // print dialog is accepted, printing to that PDF file; else it stays up.
 // Every window that shows is named on standard error ("shown <class>
@@ -33,7 +33,7 @@ int slowWrites(unsigned, void*, void*, void* sql)
 {
     const char* text = static_cast<const char*>(sql);
     if (text && (::strncasecmp(text, "update", 6) == 0 || ::strncasecmp(text, "insert", 6) == 0))
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
     return 0;
 }
 

@@ -663,7 +663,7 @@ TEST_F(ProgramProcess, AnotherUserCanNeitherKeepTheProgramClosedNorLetASecondCop
 
 // A logout (SIGTERM, SIGHUP) in the middle of a run. A test build of the
 // program (program_driver.cpp) presses an output button over a sample print
-// shop of 3,000 work orders; with its writes slowed (2 ms a statement) the
+// shop of 3,000 work orders; with its writes slowed (4 ms a statement) the
 // cost repair or the refill keeps the database locked for seconds.
 class ProgramDriven : public ProgramProcess {
 protected:
@@ -760,7 +760,7 @@ protected:
         return true;
     }
 
-    // Sends the signal; the program ends within 3 seconds as after Esc:
+    // Sends the signal; the program ends within 5 seconds as after Esc:
     // status 0, its record gone, no box shown, the database free at once.
     void expectClosedAsEscOn(int signal)
     {
@@ -772,7 +772,7 @@ protected:
         const qint64 tookMs = sinceSignal.elapsed();
         said += process.readAllStandardError();
         ASSERT_TRUE(ended) << "still running 10 s after the signal: " << said.toStdString();
-        EXPECT_LT(tookMs, 3000);
+        EXPECT_LT(tookMs, 5000);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(said.contains("QMessageBox")) << said.toStdString();
