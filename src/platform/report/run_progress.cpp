@@ -204,8 +204,6 @@ void RunProgress::setText(QString text)
     db::throwIfWorkStopped();
 }
 
-bool RunProgress::workUnderWay() { return ProgressWindow::current != nullptr; }
-
 bool RunProgress::userWaitsForWork() { return ProgressWindow::current && ProgressWindow::current->userWaits(); }
 
 QString RunProgress::readingText() { return QStringLiteral("讀取工單資料…"); }

@@ -52,8 +52,6 @@ public:
     // Painting pages to a printer or a file: "列印中… 第 N 頁／共 M 頁".
     static QString printingText(int painted, int total);
 
-    // Whether a step is under way.
-    static bool workUnderWay();
     // Whether a step is under way and the user waits for it: no other
     // modal window (the print dialog, a preview, a message) has opened over
     // it since it began.

@@ -347,7 +347,7 @@ TEST(ReportOutput, StoppedWorkEndsAtItsNextPageAndAWindowOverItIsNoWaitedWork)
     RunProgress::setDelay(2000, 100);
     EXPECT_EQ(waits, (std::vector<bool>{true, true, false, true}));
     EXPECT_LE(formatted, 4) << "the layout went on after the stop";
-    EXPECT_FALSE(RunProgress::workUnderWay());
+    EXPECT_FALSE(RunProgress::userWaitsForWork());
 }
 
 TEST(ReportOutput, AClosedPreviewReleasesItsPages)
