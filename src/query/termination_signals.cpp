@@ -1,8 +1,13 @@
 #include "query/termination_signals.h"
 
+#include "platform/db/work_progress.h"
+#include "platform/report/run_progress.h"
+#include "platform/ui/user_messages.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -37,6 +42,48 @@ bool& signalledWithoutWindow()
     return signalled;
 }
 
+// Closes the window (or ends every event loop while there is none). No
+// work is waited for then: a stopped one has ended, and the close removes
+// the record.
+void closeNow()
+{
+    db::resumeWork();
+    if (QWidget* window = target().data()) {
+        window->close();
+    } else {
+        // Ends every event loop: a message up before any window closes.
+        signalledWithoutWindow() = true;
+        QCoreApplication::exit(0);
+    }
+}
+
+// The signal came while the user waits for work (a report run, a print):
+// closing the window from inside it would remove the record while the
+// work's own transaction holds the database, and leave the work running
+// behind a closed window. The work is stopped instead; once it has ended
+// as on a failure (its transaction rolled back, a file it was writing
+// abandoned), the window closes as the user closes it. No box is shown
+// from now on: nobody is left to close it.
+void stopWorkThenClose()
+{
+    ui::UserMessages::silence();
+    db::stopWork();
+    static QTimer* afterWork = [] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+            // Waits while the work unwinds; a window opened over it (which
+            // a step that ended before it heard the stop may open) closes as
+            // any modal window does.
+            if (report::RunProgress::userWaitsForWork()) return;
+            timer->stop();
+            closeNow();
+        });
+        return timer;
+    }();
+    afterWork->start();
+}
+
 bool installOnce()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) return false;
@@ -49,13 +96,10 @@ bool installOnce()
         char buffer[16];
         while (::read(g_pipe[1], buffer, sizeof buffer) > 0) {
         }
-        if (QWidget* window = target().data()) {
-            window->close();
-        } else {
-            // Ends every event loop: a message up before any window closes.
-            signalledWithoutWindow() = true;
-            QCoreApplication::exit(0);
-        }
+        if (target() && report::RunProgress::userWaitsForWork())
+            stopWorkThenClose();
+        else
+            closeNow();
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

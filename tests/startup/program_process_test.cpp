@@ -8,7 +8,10 @@
 #include "platform/db/connection_string.h"
 #include "platform/os/single_instance.h"
 #include "platform/os/user_info.h"
+#include "support/sample_print_shop.h"
 #include "support/temp_database.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <grp.h>
 #include <sched.h>
@@ -866,4 +870,191 @@ TEST_F(ProgramProcess, AFlockRefusedForWantOfLocksOpensTheProgramAndSaysWhy)
     ASSERT_TRUE(process.waitForFinished(WaitMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(ownRow().first, 0);
+}
+
+// A logout (SIGTERM, SIGHUP) in the middle of a run. A test build of the
+// program (program_driver.cpp) presses an output button over a sample print
+// shop of 3,000 work orders; with its writes slowed (4 ms a statement) the
+// cost repair or the refill keeps the database locked for seconds.
+class ProgramDriven : public ProgramProcess {
+protected:
+    db::Connection open() const
+    {
+        return db::Connection("Data Source=" + db::ConnectionString::quoteValue(databasePath));
+    }
+
+    // The test build over a sample whose administrator is the launcher's
+    // user; nothing to repair unless `costsToRepair`; a row of ours in the
+    // vendor totals (a refill deletes it first).
+    void prepareSample(bool costsToRepair)
+    {
+        ASSERT_TRUE(QFile::remove(program));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVORA_DRIVEN_PROGRAM), program));
+        QTemporaryDir sampleDir;
+        ASSERT_TRUE(sampleDir.isValid());
+        kelvora::sample::SampleOptions options;
+        options.outPath = sampleDir.filePath(QStringLiteral("TOLM.mdb")).toStdString();
+        options.today = {2024, 6, 30};
+        options.orders = 3000;
+        options.host = kelvora::os::machineName();
+        options.user = "boss";
+        options.dataDir = KELVORA_DATA_DIR;
+        kelvora::sample::writeSampleDatabase(options);
+        ASSERT_TRUE(std::filesystem::remove(databasePath));
+        std::filesystem::copy_file(options.outPath, databasePath);
+
+        db::Connection connection = open();
+        if (costsToRepair)
+            connection.execute("update [PWORK] set COST = COST + 1");
+        else
+            connection.execute("update [PWORK] set COST = (select Kelvora2.[SUM] from [Kelvora2] "
+                               "where Kelvora2.PO = PWORK.PO) where PO in (select PO from [Kelvora2])");
+        connection.execute("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, 'OLD', '')", {workstation()});
+        writeSettings("KL;V2026");
+    }
+
+    // Starts it; it presses `output` once its window is up.
+    void startDriven(const char* output, bool slowWrites, const QString& printTo = {})
+    {
+        environment.insert(QStringLiteral("KELVORA_DRIVE"), QString::fromUtf8(output));
+        if (slowWrites)
+            environment.insert(QStringLiteral("KELVORA_DRIVE_SLOW"), QStringLiteral("1"));
+        if (!printTo.isEmpty())
+            environment.insert(QStringLiteral("KELVORA_DRIVE_PRINT_TO"), printTo);
+        prepare(process);
+        process.setArguments(QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' ')));
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(WaitMs));
+        started.start();
+    }
+
+    // Waits until the program has named a window with `what` on standard
+    // error after `after` (what it said before), or until `also` holds.
+    bool waitForShown(const QByteArray& what, qsizetype after = 0, const std::function<bool()>& also = {})
+    {
+        while (started.elapsed() < WaitMs && process.state() == QProcess::Running) {
+            if (said.indexOf(what, after) >= 0 && (!also || also()))
+                return true;
+            process.waitForReadyRead(20);
+            said += process.readAllStandardError();
+        }
+        return false;
+    }
+
+    // Every row of the table in its stored order, as one digest.
+    QByteArray digest(const char* table) const
+    {
+        db::Connection connection = open();
+        const db::Recordset rows = connection.query(std::string("select * from [") + table + "] order by rowid");
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const auto& row : rows.rows()) {
+            for (const db::Value& value : row) {
+                hash.addData(QByteArray::fromStdString(value.isNull() ? std::string("\\0") : value.toText()));
+                hash.addData(QByteArrayView("\x1f", 1));
+            }
+            hash.addData(QByteArrayView("\n", 1));
+        }
+        return hash.result().toHex() + " " + QByteArray::number(rows.recordCount());
+    }
+
+    // Whether another connection can take the write lock without waiting.
+    bool writableAtOnce() const
+    {
+        db::Connection connection = open();
+        sqlite3_busy_timeout(connection.handle(), 0);
+        try {
+            connection.beginTrans();
+        } catch (const std::exception&) {
+            return false;
+        }
+        connection.rollbackTrans();
+        return true;
+    }
+
+    // Sends the signal; the program ends within 5 seconds as after Esc:
+    // status 0, its record gone, no box shown, the database free at once.
+    void expectClosedAsEscOn(int signal)
+    {
+        EXPECT_EQ(ownRow().first, 1);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        const bool ended = process.waitForFinished(10000);
+        const qint64 tookMs = sinceSignal.elapsed();
+        said += process.readAllStandardError();
+        ASSERT_TRUE(ended) << "still running 10 s after the signal: " << said.toStdString();
+        EXPECT_LT(tookMs, 5000);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(said.contains("QMessageBox")) << said.toStdString();
+        EXPECT_TRUE(writableAtOnce());
+        EXPECT_EQ(ownRow().first, 0);
+    }
+
+    QElapsedTimer started;
+    QByteArray said;   // the program's standard error so far
+};
+
+// The signal comes inside the run's transaction, once the progress window
+// shows: the run stops, its transaction rolls back, the program closes.
+struct StopCase {
+    const char* output;    // the button the driver presses
+    int signal;
+    bool costsToRepair;    // the signal meets the cost repair, else the refill
+};
+
+class ProgramStoppedMidRun : public ProgramDriven, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ProgramStoppedMidRun, ClosesAsEscDoesWithTheRunUndone)
+{
+    const StopCase& c = GetParam();
+    prepareSample(c.costsToRepair);
+    const QByteArray works = digest("PWORK");
+    const QByteArray vendorTotals = digest("Kelvora_tmp1");
+    startDriven(c.output, true);
+    ASSERT_TRUE(waitForShown("shown QProgressDialog", 0, [this] { return !writableAtOnce(); }))
+        << "no progress window over a transaction: " << said.toStdString();
+    expectClosedAsEscOn(c.signal);
+    EXPECT_EQ(digest("PWORK"), works);
+    EXPECT_EQ(digest("Kelvora_tmp1"), vendorTotals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputsAndSignals, ProgramStoppedMidRun,
+    ::testing::Values(StopCase{"preview", SIGTERM, true}, StopCase{"preview", SIGHUP, false},
+                      StopCase{"excel", SIGHUP, true}, StopCase{"print", SIGTERM, false}),
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+        return std::string(info.param.output) + (info.param.signal == SIGTERM ? "_SIGTERM" : "_SIGHUP")
+               + (info.param.costsToRepair ? "_InTheCostRepair" : "_InTheRefill");
+    });
+
+// While printing pages to a file (the progress window back after the print
+// dialog, the file begun), the signal stops the painting.
+TEST_F(ProgramDriven, ALogoutWhilePagesArePrintedStopsThePrint)
+{
+    prepareSample(false);
+    const QByteArray works = digest("PWORK");
+    const QString printed = root.filePath(QStringLiteral("printed.pdf"));
+    startDriven("print", false, printed);
+    ASSERT_TRUE(waitForShown("shown QPrintDialog")) << said.toStdString();
+    const qsizetype dialogAt = said.indexOf("shown QPrintDialog");
+    ASSERT_TRUE(waitForShown("shown QProgressDialog", dialogAt, [&] { return QFile::exists(printed); }))
+        << said.toStdString();
+    expectClosedAsEscOn(SIGTERM);
+    EXPECT_EQ(digest("PWORK"), works);
+}
+
+// A modal window over the run (the preview, the print dialog) is no work
+// under way: the signal closes the program as before, from that window.
+TEST_F(ProgramDriven, ALogoutOverThePreviewOrThePrintDialogClosesAsBefore)
+{
+    for (const auto& [output, window] : {std::pair{"preview", "shown kelvora::report::PreviewWindow"},
+                                         std::pair{"print", "shown QPrintDialog"}}) {
+        SCOPED_TRACE(output);
+        prepareSample(false);
+        said.clear();
+        startDriven(output, false);
+        ASSERT_TRUE(waitForShown(window)) << said.toStdString();
+        expectClosedAsEscOn(SIGTERM);
+    }
 }

@@ -21,10 +21,11 @@ constexpr const char* kClosed = "資料庫連線已經關閉，無法執行這�
 constexpr int kEngineStepsPerReport = 4000;
 constexpr std::size_t kRowsPerReport = 64;
 
+// Interrupts the statement once the work is stopped (work_progress.h).
 int reportEngineProgress(void*)
 {
     reportWorkProgress();
-    return 0;   // never interrupts the statement
+    return workStopped() ? 1 : 0;
 }
 
 // Every SQLite call goes through here: its message is read at once, before
@@ -60,6 +61,12 @@ StmtPtr prepareOne(sqlite3* db, std::string_view jetSql)
     if (!stmt) throw DbError("SQL 指令是空的。", SQLITE_MISUSE, original);
     if (!onlyBlanks(tail)) throw DbError("SQL 指令結束之後還有其他字元。", SQLITE_MISUSE, original);
     return stmt;
+}
+
+// A statement started while the work is stopped fails as an interrupted one.
+void refuseWhenStopped(const std::string& text)
+{
+    if (workStopped()) throw DbError(sqlite3_errstr(SQLITE_INTERRUPT), SQLITE_INTERRUPT, text);
 }
 
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const std::string& text)
@@ -101,6 +108,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params, const std::s
 int runToEnd(sqlite3* db, sqlite3_stmt* stmt, const std::string& text)
 {
     reportWorkProgress();
+    refuseWhenStopped(text);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -123,6 +131,7 @@ Value storedText(const void* bytes, int size)
 // null).
 Recordset readColumns(sqlite3* db, sqlite3_stmt* stmt, const std::string& text, const std::vector<int>* kept)
 {
+    refuseWhenStopped(text);
     const int columns = sqlite3_column_count(stmt);
     std::vector<int> all;
     if (!kept) {
@@ -371,7 +380,9 @@ void Connection::commitTrans()
 
 void Connection::rollbackTrans()
 {
-    execute("ROLLBACK");
+    // Also while the work is stopped: what it began is undone.
+    if (!db_) throw DbError(kClosed, 0, "ROLLBACK");
+    check(db_.get(), sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr), "ROLLBACK");
 }
 
 bool Connection::inTransaction() const

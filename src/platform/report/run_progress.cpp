@@ -40,6 +40,23 @@ public:
 
     static ProgressWindow* current;
 
+    bool userWaits() const
+    {
+        if (!widgetsRun()) return true;
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || top == dialog_.get()) return true;
+        return top == innermost_->over_.data();
+    }
+
+    // The modal window a new step begins over; a step that begins under the
+    // progress window begins over what the step it is in began over.
+    static void noteWhatIsOver(RunProgress& step)
+    {
+        if (!widgetsRun()) return;
+        QWidget* top = QApplication::activeModalWidget();
+        step.over_ = current && top && top == current->dialog_.get() ? current->innermost_->over_.data() : top;
+    }
+
     void begin(RunProgress& step)
     {
         step.outer_ = innermost_;
@@ -145,6 +162,7 @@ ProgressWindow* ProgressWindow::current = nullptr;
 
 RunProgress::RunProgress(QString step) : text_(std::move(step))
 {
+    ProgressWindow::noteWhatIsOver(*this);
     if (ProgressWindow::current) ProgressWindow::current->begin(*this);
     else ProgressWindow::current = new ProgressWindow(*this);
 }
@@ -183,7 +201,10 @@ void RunProgress::setText(QString text)
     text_ = std::move(text);
     // Only the innermost step's text is shown.
     ProgressWindow::current->refresh();
+    db::throwIfWorkStopped();
 }
+
+bool RunProgress::userWaitsForWork() { return ProgressWindow::current && ProgressWindow::current->userWaits(); }
 
 QString RunProgress::readingText() { return QStringLiteral("讀取工單資料…"); }
 

@@ -17,7 +17,12 @@
 // passing window of ui/user_messages.h, never a box's parent), and when a
 // step inside another ends; the two seconds then count again from the next
 // work.
+//
+// Once the work is stopped (db/work_progress.h), pageStarted() and setText()
+// throw db::WorkStopped: the step's caller ends as on a failure.
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 namespace kelvora::report {
@@ -47,10 +52,16 @@ public:
     // Painting pages to a printer or a file: "列印中… 第 N 頁／共 M 頁".
     static QString printingText(int painted, int total);
 
+    // Whether a step is under way and the user waits for it: no other
+    // modal window (the print dialog, a preview, a message) has opened over
+    // it since it began.
+    static bool userWaitsForWork();
+
 private:
     friend class ProgressWindow;
     QString text_;
     RunProgress* outer_ = nullptr;
+    QPointer<QWidget> over_;   // the modal window the step began over, if any
 };
 
 }  // namespace kelvora::report

@@ -168,6 +168,7 @@ public:
 };
 
 UserMessages* installed = nullptr;
+bool silenced = false;
 
 // The normal pointer over whatever override is set, for as long as it lives.
 class NormalPointer {
@@ -246,8 +247,11 @@ UserMessages& UserMessages::current()
 
 void UserMessages::install(UserMessages* messages) { installed = messages; }
 
+void UserMessages::silence() { silenced = true; }
+
 void UserMessages::show(const QString& text, MessageIcon icon, const QString& title)
 {
+    if (silenced) return;
     closePassingWindows();
     NormalPointer pointer;
     present(fittedMessageText(text), icon, title);
@@ -255,6 +259,7 @@ void UserMessages::show(const QString& text, MessageIcon icon, const QString& ti
 
 bool UserMessages::ask(const QString& text, const QString& title)
 {
+    if (silenced) return false;
     closePassingWindows();
     NormalPointer pointer;
     return question(fittedMessageText(text), title);

@@ -57,6 +57,10 @@ public:
     static UserMessages& current();
     // Installs a service (not owned); nullptr restores the default.
     static void install(UserMessages* messages);
+    // From now on no box is shown: show() returns at once and ask() answers
+    // no. For a program that ends because its user has logged out, with no
+    // one left to close a box.
+    static void silence();
 
 protected:
     virtual void present(const QString& text, MessageIcon icon, const QString& title) = 0;

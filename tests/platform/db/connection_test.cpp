@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/db_error.h"
+#include "platform/db/work_progress.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -325,4 +326,51 @@ TEST(ConnectionTransaction, BeginTransTakesTheWriteLockAtOnce)
     EXPECT_EQ(countRows(other, "T"), 2);
     t.commit();
     EXPECT_EQ(other.execute("insert into T (ID) values ('X')"), 1);
+}
+
+// Work stopped in the middle (a logout): the statement under way ends at its
+// next report of progress, statements started meanwhile fail at once, both
+// as interrupted; the transaction the work began is rolled back; the
+// database serves again once the work resumes.
+TEST(ConnectionStoppedWork, InterruptsStatementsAndStillRollsBack)
+{
+    TempDatabase db = smallDatabase();
+    Connection c(db.connectionString());
+    const auto expectInterrupted = [](const auto& run) {
+        try {
+            run();
+            ADD_FAILURE() << "not interrupted";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.code(), SQLITE_INTERRUPT);
+        }
+    };
+    // A statement of millions of steps, stopped from its progress reports.
+    static bool stopAsked = false;
+    setWorkProgressHook([] {
+        if (!stopAsked) return;
+        stopWork();
+    });
+    Transaction t(c);
+    c.execute("delete from T where ID = 'A1'");
+    stopAsked = true;
+    expectInterrupted([&] {
+        c.query("with recursive n(i) as (select 1 union all select i + 1 from n where i < 50000000) "
+                "select count(*) from n");
+    });
+    setWorkProgressHook(nullptr);
+    stopAsked = false;
+    EXPECT_TRUE(workStopped());
+    expectInterrupted([&] { c.execute("insert into T (ID) values ('Z')"); });
+    expectInterrupted([&] { c.query("select * from T"); });
+    Statement prepared = c.prepare("select * from T where ID = ?");
+    expectInterrupted([&] { prepared.query({std::string("b2")}); });
+    EXPECT_THROW(throwIfWorkStopped(), WorkStopped);
+    t.rollback();
+    EXPECT_FALSE(c.inTransaction());
+
+    resumeWork();
+    EXPECT_NO_THROW(throwIfWorkStopped());
+    EXPECT_EQ(countRows(c, "T"), 2);
+    Connection other(db.connectionString());
+    EXPECT_EQ(other.execute("delete from T where ID = 'A1'"), 1);
 }

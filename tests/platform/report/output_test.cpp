@@ -1,4 +1,5 @@
 // Output: PDF pages and text, painting, the font mapping, the preview window.
+#include "platform/db/work_progress.h"
 #include "platform/report/font_map.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/preview_window.h"
@@ -312,6 +313,41 @@ TEST(ReportOutput, ALongLayoutShowsItsPageCountWithoutACancel)
     EXPECT_EQ(RunProgress::text(30), QStringLiteral("報表製作中，已完成 30 頁，請稍候…"));
     EXPECT_FALSE(cancellable);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);   // gone with the run
+}
+
+// Whether the user waits for the work: yes while it runs with only the
+// progress window over it, also when it began inside a modal window (a
+// print from the preview); no while another modal window stands over it.
+// Stopped, the layout ends at its next page as on a failure.
+TEST(ReportOutput, StoppedWorkEndsAtItsNextPageAndAWindowOverItIsNoWaitedWork)
+{
+    RunProgress::setDelay(0, 0);
+    EXPECT_FALSE(RunProgress::userWaitsForWork());
+    auto r = reportOfPages(30);
+    std::vector<bool> waits;
+    int formatted = 0;
+    r->detail().onFormat = [&](const FormatInfo&) {
+        ++formatted;
+        waits.push_back(RunProgress::userWaitsForWork());
+        if (formatted == 2) {
+            QDialog over;
+            over.setModal(true);
+            over.show();
+            waits.push_back(RunProgress::userWaitsForWork());
+        }
+        if (formatted == 3) db::stopWork();
+    };
+    QDialog preview;
+    QTimer::singleShot(0, &preview, [&] {
+        EXPECT_THROW(r->run(), db::WorkStopped);
+        preview.accept();
+    });
+    preview.exec();
+    db::resumeWork();
+    RunProgress::setDelay(2000, 100);
+    EXPECT_EQ(waits, (std::vector<bool>{true, true, false, true}));
+    EXPECT_LE(formatted, 4) << "the layout went on after the stop";
+    EXPECT_FALSE(RunProgress::userWaitsForWork());
 }
 
 TEST(ReportOutput, AClosedPreviewReleasesItsPages)
