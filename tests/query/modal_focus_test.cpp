@@ -57,7 +57,7 @@ const QString LongSalesperson = QStringLiteral("歐陽業務員一二三四五�
 // waited for, at most five seconds.
 QWindow* keyWindow()
 {
-    QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000);
+    (void)QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 5000);
     return QGuiApplication::focusWindow();
 }
 
