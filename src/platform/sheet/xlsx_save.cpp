@@ -3,6 +3,7 @@
 // writes the file and frees everything, on failure too.
 #include "platform/sheet/workbook.h"
 
+#include "platform/db/work_progress.h"
 #include "platform/sheet/file_descriptor.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/zip_member_patch.h"
@@ -10,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <string_view>
@@ -191,6 +193,9 @@ void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, F
     auto nextRow = rows.begin();
     auto nextMerge = merges.begin();
     for (int r = 1; r <= lastRow; ++r) {
+        // A long save is work under way too: it hears a stop (a logout).
+        db::reportWorkProgress();
+        db::throwIfWorkStopped();
         if (nextRow != rows.end() && nextRow->first == r) {
             check(worksheet_set_row(ws, row0(r), nextRow->second.first, format(nextRow->second.second)));
             ++nextRow;
@@ -245,6 +250,7 @@ std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpd
 
     FirstError check;
     std::string failure;
+    std::exception_ptr thrown;
     try {
         FormatCache format(wb, *styles_);
         for (const auto& sheet : sheets_) {
@@ -259,8 +265,13 @@ std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpd
             worksheet_activate(active);
     } catch (const SheetError& e) {
         failure = e.description();
+    } catch (...) {
+        // A stopped save (db::WorkStopped) or no memory: thrown once the
+        // library's handles are freed.
+        thrown = std::current_exception();
     }
     lxw_error closed = workbook_close(wb);  // frees wb whatever happens
+    if (thrown) std::rethrow_exception(thrown);
     if (!failure.empty()) return failure;
     if (check.error != LXW_NO_ERROR) return lxw_strerror(check.error);
     if (closed != LXW_NO_ERROR) return lxw_strerror(closed);
