@@ -27,7 +27,8 @@ PrintFailure writeFailure(const QString& path, const QString& detail)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir()) return printFileFailure(PrintFileCause::NoFolder, path, detail);
-    return printFileFailure(diskIsFull(folder) ? PrintFileCause::DiskFull : PrintFileCause::WriteFailed, path, detail);
+    if (diskIsFull(folder)) return printFileFailure(PrintFileCause::DiskFull, path);
+    return printFileFailure(PrintFileCause::WriteFailed, path, detail);
 }
 
 }  // namespace
@@ -62,7 +63,10 @@ void writePdfPages(const PageModel& model, const std::vector<int>& pageIndexes, 
         throw writeFailure(path, file.error() != QFileDevice::NoError ? file.errorString()
                                                                       : QString::fromUtf8(refused.what()));
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) throw writeFailure(path, file.errorString());
+    // The last buffered bytes are written here, where their failure is seen:
+    // a failure in the commit's own flush would not stop it.
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+        throw writeFailure(path, file.errorString());
 }
 
 void writePdf(const PageModel& model, const QString& path)
