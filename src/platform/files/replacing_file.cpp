@@ -207,6 +207,11 @@ void ReplacingFile::commit()
         const int err = errno;
         throw writeFailure(err, "it could not be forced to the disk: " + systemError(err));
     }
+    // Where others may write, the name may have been given to something else.
+    struct stat made {}, entry {};
+    if (::fstat(fd_, &made) != 0 || ::fstatat(folderFd_, tempName_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(made, entry))
+        throw SaveError(Cause::WriteFailed, path_, "the new file of \"" + path_ + "\" was moved away");
     if (::renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0) {
         const int err = errno;
         throw writeFailure(err, "it could not be put in place: " + systemError(err));
