@@ -1,49 +1,29 @@
 #include "platform/files/link_rule.h"
 
-#include <algorithm>
-#include <string>
 #include <grp.h>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace kelvora::files {
 
-namespace {
-
-bool isTheUsersGroup(gid_t group)
-{
-    if (group == ::getegid()) return true;
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
-    for (int i = 0; i < count; ++i)
-        if (groups[static_cast<std::size_t>(i)] == group) return true;
-    return false;
-}
-
-}  // namespace
-
 bool isPrivateGroup(gid_t group)
 {
-    if (!isTheUsersGroup(group)) return false;
+    if (group != ::getegid()) return false;
     const uid_t me = ::geteuid();
-    std::vector<char> buffer(16384);
-    struct passwd own {}, *ownFound = nullptr;
-    (void)::getpwuid_r(me, &own, buffer.data(), buffer.size(), &ownFound);
-    const std::string myName = ownFound ? own.pw_name : "";
-
-    std::vector<char> groupBuffer(65536);
-    struct group entry {}, *found = nullptr;
-    if (::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0) return false;
-    if (found)
-        for (char** member = entry.gr_mem; *member; ++member)
-            if (myName != *member) return false;
-
+    std::vector<char> buffer(65536);
+    struct passwd user {}, *found = nullptr;
+    const std::string myName = ::getpwuid_r(me, &user, buffer.data(), buffer.size(), &found) == 0 && found
+                                   ? user.pw_name : "";
+    struct group entry {}, *groupFound = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &groupFound) != 0) return false;
+    for (char** member = groupFound ? entry.gr_mem : nullptr; member && *member; ++member)
+        if (myName != *member) return false;
     bool alone = true;
     ::setpwent();
-    struct passwd other {}, *next = nullptr;
-    while (alone && ::getpwent_r(&other, buffer.data(), buffer.size(), &next) == 0 && next)
-        if (other.pw_gid == group && other.pw_uid != me) alone = false;
+    while (alone && ::getpwent_r(&user, buffer.data(), buffer.size(), &found) == 0 && found)
+        alone = user.pw_gid != group || user.pw_uid == me;
     ::endpwent();
     return alone;
 }
@@ -55,8 +35,7 @@ bool linkIsFollowed(const struct stat& link, const struct stat& folder)
     // In a sticky folder only a link's owner, the folder's owner and root
     // may replace the link.
     if ((folder.st_mode & S_ISVTX) && folder.st_uid == me) return true;
-    if (folder.st_uid != me && folder.st_uid != 0) return false;
-    if (folder.st_mode & S_IWOTH) return false;
+    if ((folder.st_uid != me && folder.st_uid != 0) || (folder.st_mode & S_IWOTH)) return false;
     return (folder.st_mode & S_IWGRP) == 0 || isPrivateGroup(folder.st_gid);
 }
 

@@ -11,7 +11,7 @@ namespace kelvora::files {
 // `link` as lstat shows it, `folder` as fstat shows the folder it is in.
 bool linkIsFollowed(const struct stat& link, const struct stat& folder);
 
-// Whether the group is the user's private one: one of the user's groups,
+// Whether the group is the user's private one: the user's own group,
 // with no other member and no other user's primary group.
 bool isPrivateGroup(gid_t group);
 

@@ -3,6 +3,7 @@
 #include "platform/files/file_descriptor.h"
 #include "platform/files/save_target.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -39,8 +40,7 @@ std::string randomName()
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[kRandomLength] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
-        for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
+    (void)::getrandom(bytes, sizeof bytes, 0);   // a name taken is tried again
     std::string name = kPrefix;
     for (const unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
     return name + kSuffix;
@@ -49,12 +49,9 @@ std::string randomName()
 bool isTemporaryName(const std::string& name)
 {
     const std::size_t prefix = std::strlen(kPrefix), suffix = std::strlen(kSuffix);
-    if (name.size() != prefix + kRandomLength + suffix || name.rfind(kPrefix, 0) != 0 ||
-        name.compare(name.size() - suffix, suffix, kSuffix) != 0)
-        return false;
-    for (std::size_t i = prefix; i < prefix + kRandomLength; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
+    return name.size() == prefix + kRandomLength + suffix && name.rfind(kPrefix, 0) == 0 &&
+           name.compare(name.size() - suffix, suffix, kSuffix) == 0 &&
+           std::all_of(name.begin() + prefix, name.end() - suffix, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 std::vector<std::string> entryNames(int folderFd)
@@ -100,19 +97,13 @@ void removeLeftovers(int folderFd, const std::string& own, time_t now)
     }
 }
 
-// Closes every descriptor of the process open on the file `file` but `own`:
-// a writer that failed may have left its stream open on it.
-void closeOthersOn(const struct stat& file, int own)
+std::vector<int> openDescriptors()
 {
-    std::vector<int> held;
+    std::vector<int> fds;
     for (const std::string& name : entryNames(FileDescriptor(::open("/proc/self/fd", O_RDONLY | O_DIRECTORY |
-                                                                                         O_CLOEXEC)).get())) {
-        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        const int fd = std::atoi(name.c_str());
-        struct stat info {};
-        if (fd != own && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && sameFile(info, file)) held.push_back(fd);
-    }
-    for (const int fd : held) ::close(fd);
+                                                                                         O_CLOEXEC)).get()))
+        if (std::isdigit(static_cast<unsigned char>(name[0]))) fds.push_back(std::atoi(name.c_str()));
+    return fds;
 }
 
 bool diskIsFull(int folderFd)
@@ -149,6 +140,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
                         folder_, "cannot make a file in \"" + folder_ + "\": " + systemError(err));
     }
     folderFd_ = target.folderFd.release();
+    openBefore_ = openDescriptors();
     // Where the disk has no locks the save goes on unlocked: a sweep that
     // cannot lock a file leaves it alone.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
@@ -158,15 +150,16 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 
 ReplacingFile::~ReplacingFile()
 {
-    if (!committed_) {
-        struct stat made {};
-        const bool known = ::fstat(fd_, &made) == 0;
-        if (known) closeOthersOn(made, fd_);
-        ::close(fd_);
-        if (known) removeIfStill(folderFd_, tempName_, made);
-    } else {
-        ::close(fd_);
-    }
+    // Abandoned, it closes what a failed writer left open (a stream on the
+    // file, its scratch files already removed) and removes the file.
+    struct stat made {}, info {};
+    const bool abandoned = !committed_ && ::fstat(fd_, &made) == 0;
+    for (const int fd : abandoned ? openDescriptors() : std::vector<int>{})
+        if (fd != fd_ && std::find(openBefore_.begin(), openBefore_.end(), fd) == openBefore_.end() &&
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_nlink == 0 || sameFile(info, made)))
+            ::close(fd);
+    ::close(fd_);
+    if (abandoned) removeIfStill(folderFd_, tempName_, made);
     ::close(folderFd_);
 }
 

@@ -11,7 +11,8 @@
 //     out.commit();                            // forced to the disk, put in place
 //
 // Until commit() succeeds, destroying the object removes the temporary file
-// and closes every descriptor of the process still open on it.
+// and closes what a failed writer left open since the file was made: a
+// stream on it, scratch files already removed.
 //
 // The path is walked from the root one folder at a time, each opened
 // without following a link; every later step works through the folder the
@@ -30,7 +31,7 @@
 // them keeps its own.
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
+#include <vector>
 
 namespace kelvora::files {
 
@@ -103,6 +104,7 @@ private:
     std::string tempName_;
     int folderFd_ = -1;
     int fd_ = -1;
+    std::vector<int> openBefore_;
     bool committed_ = false;
 };
 

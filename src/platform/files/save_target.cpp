@@ -81,7 +81,11 @@ public:
                 continue;
             }
             if (names.empty()) {
-                checkNameLength(name);
+                const NameLength length = nameLength(folder_.get(), name);
+                if (!length.fits())
+                    throw SaveError(Cause::NameTooLong, path_,
+                                    "the name \"" + name + "\" has " + std::to_string(length.length) + " " +
+                                        length.unit + "; its folder takes " + std::to_string(length.limit));
                 struct stat info {};
                 if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
                     if (followedLastLink_ && (errno == ENOENT || errno == ENOTDIR)) throw leadsNowhere(lastLinkTarget_);
@@ -136,9 +140,7 @@ private:
     // Goes on at what the link names, from the folder it lies in.
     void follow(const std::string& target, std::deque<std::string>& names, bool isLast)
     {
-        if (++links_ > kMaxLinks)
-            throw SaveError(Cause::NotAFile, path_,
-                             "\"" + path_ + "\" is a loop of symbolic links, not a file that can be replaced");
+        if (++links_ > kMaxLinks) throw folderFailure(ELOOP, path_);
         if (target.empty()) throw leadsNowhere(target);
         std::deque<std::string> steps = componentsOf(target);
         if (isLast && steps.empty()) throw notAFile();
@@ -153,16 +155,6 @@ private:
         struct stat folder {};
         return ::fstat(folder_.get(), &folder) == 0 && linkIsFollowed(link, folder);
     }
-
-    void checkNameLength(const std::string& name) const
-    {
-        const NameLength length = nameLength(folder_.get(), name);
-        if (!length.fits())
-            throw SaveError(Cause::NameTooLong, path_,
-                            "the name \"" + name + "\" has " + std::to_string(length.length) + " " + length.unit +
-                                "; its folder takes " + std::to_string(length.limit));
-    }
-
     SaveError folderFailure(int err, const std::string& folder) const
     {
         if (followedLastLink_ && (err == ENOENT || err == ENOTDIR)) return leadsNowhere(lastLinkTarget_);
