@@ -16,11 +16,12 @@ public:
 };
 
 // Why a print file was not written.
-enum class PrintFileCause { DiskFull, NoFolder, FolderNotWritable, NotAFile, FileReadOnly, NameTooLong,
+enum class PrintFileCause { DiskFull, NoFolder, FolderNotWritable, NotAFile, LinkInPath, FileReadOnly, NameTooLong,
                             WriteFailed };
 
 // "磁碟已滿，無法寫入列印檔，…" and the like, with the file's path on the
-// next line and `detail`, when given, on the line after it.
+// next line and `detail` (another place, a technical text), when given, on
+// the line after it.
 PrintFailure printFileFailure(PrintFileCause cause, const QString& path, const QString& detail = {});
 // The file print names no file.
 PrintFailure noPrintFileFailure();
