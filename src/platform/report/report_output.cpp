@@ -66,9 +66,13 @@ PrinterChoice choiceOf(const QPrinter& printer)
             printer.pageLayout().orientation()};
 }
 
-// A printer made afresh with the user's choices: a print that failed may
-// leave its printer unable to print again.
-void renewProgramPrinter(const PrinterChoice& choice)
+// The choices the program printer is to be made afresh with, at its next
+// use: a print that failed may leave its printer unable to print again.
+// Made at the next use, when a print server that had gone away may be back
+// and the printer chosen known to it again.
+std::optional<PrinterChoice> renewal;
+
+QPrinter* freshPrinter(const PrinterChoice& choice)
 {
     auto* fresh = new QPrinter(QPrinter::HighResolution);
     if (choice.format == QPrinter::NativeFormat && !choice.printerName.isEmpty()) {
@@ -79,8 +83,7 @@ void renewProgramPrinter(const PrinterChoice& choice)
     }
     if (choice.paper.isValid()) fresh->setPageSize(choice.paper);
     fresh->setPageOrientation(choice.orientation);
-    delete thePrinter;
-    thePrinter = fresh;
+    return fresh;
 }
 
 // One print through the program printer, from its dialog to its last page.
@@ -96,7 +99,7 @@ public:
         if (std::uncaught_exceptions() <= exceptions_) return;
         PrinterChoice choice = choiceOf(printer_);
         if (chosenOrientation_) choice.orientation = *chosenOrientation_;
-        renewProgramPrinter(choice);
+        renewal = choice;
     }
     ProgramPrint(const ProgramPrint&) = delete;
     ProgramPrint& operator=(const ProgramPrint&) = delete;
@@ -199,6 +202,11 @@ void keepOwnOrientation(QPrinter& printer, Orientation own)
 
 QPrinter& programPrinter()
 {
+    if (thePrinter && renewal) {
+        delete thePrinter;
+        thePrinter = freshPrinter(*renewal);
+        renewal.reset();
+    }
     if (!thePrinter) {
         thePrinter = new QPrinter(QPrinter::HighResolution);
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -247,8 +255,11 @@ std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages)
     const PageSet set = pageSetOf(printer);
     std::erase_if(pages, [set](int pageIndex) { return !inPageSet(set, pageIndex + 1); });
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
-    // A printer that makes its copies itself is sent the pages once.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    // The copies are made here for every printer, collated or not, and the
+    // print server is sent one copy (printPages): what a printer makes of
+    // copies it is asked for, uncollated ones above all, differs from one
+    // printer to the next.
+    const int copies = std::max(1, printer.copyCount());
     if (copies == 1) return pages;
     std::vector<int> all;
     all.reserve(pages.size() * static_cast<std::size_t>(copies));
@@ -295,7 +306,9 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
     // The server is asked first: a printer that cannot take the job is
     // told before any page is painted.
     if (!toFile) checkPrinterTakesJobs(printerName);
+    // The pages, their set, their order and their copies are chosen.
     removeServerPageChoice(printer);
+    printer.setCopyCount(1);
     const int total = static_cast<int>(pages.size());
     RunProgress printing(RunProgress::printingText(0, total));
     printing.countFrom(asked);

@@ -35,8 +35,10 @@ void showPreview(const PageModel& model, QWidget* parent, const QString& title, 
 // (from 0) in the order they are printed: the dialog's page range (all
 // pages when it names none, the current page when it asks for that), those
 // of its page set (odd or even page numbers, cups_options.h), last page
-// first when it asks for that (反向), repeated for the copies the printer
-// does not make itself, collated or page by page as it says.
+// first when it asks for that (反向), repeated for the copies, collated or
+// page by page as it says. The program makes the copies and the page set
+// itself for every printer; printPages sends the print server one copy
+// and no page choice, so nothing is done twice.
 std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex = 0);
 // Its two halves: the pages the range chooses, in order; and those of them
 // in the page set, in the order and copies the printer asks for.
