@@ -203,8 +203,9 @@ void keepOwnOrientation(QPrinter& printer, Orientation own)
 QPrinter& programPrinter()
 {
     if (thePrinter && renewal) {
+        QPrinter* fresh = freshPrinter(*renewal);
         delete thePrinter;
-        thePrinter = freshPrinter(*renewal);
+        thePrinter = fresh;
         renewal.reset();
     }
     if (!thePrinter) {

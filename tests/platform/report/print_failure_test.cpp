@@ -2,6 +2,7 @@
 // what happened and where, the old file of that name stays as it was,
 // nothing of the failed print stays on the disk, and the next print through
 // the same program printer is whole.
+#include "platform/failures/failure_texts.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/print_failure.h"
 #include "platform/report/print_file.h"
@@ -224,4 +225,35 @@ TEST(PrintFile, AFolderThatIsNotThereIsToldWithThePath)
             EXPECT_EQ(lines[1], c.path);
         }
     }
+}
+
+// After a failed print the program printer is made afresh with the file,
+// the paper and the orientation chosen for it.
+TEST_F(SmallDisk, AFailedPrintsPrinterIsMadeAfreshWithTheChoicesOfIt)
+{
+    fillLeaving(0);
+    ui::ScopedRecordedMessages messages;
+    auto r = reportOfPages(3);
+    PreviewWindow window(r->run(), QStringLiteral("rptPages"), nullptr, [] { return reportOfPages(3); });
+    const QPrinter* before = &programPrinter();
+    printThroughDialog([&] { window.printAction()->trigger(); },
+                       {.paper = QPageSize::B5, .orientation = QPageLayout::Landscape}, path);
+    ASSERT_EQ(messages.messages.size(), 2u) << "the orientation, then the failure";
+    EXPECT_EQ(messages.messages[1].title, QStringLiteral("印表錯誤"));
+    const QPrinter& fresh = programPrinter();
+    EXPECT_NE(&fresh, before);
+    EXPECT_EQ(fresh.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(fresh.outputFileName(), path);
+    EXPECT_EQ(fresh.pageLayout().pageSize().id(), QPageSize::B5);
+    EXPECT_EQ(fresh.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+// The failure's text reaches the user as it is wherever it is shown.
+TEST(PrintFile, TheFailureIsShownAsItsOwnText)
+{
+    const PrintFailure failure = printFileFailure(PrintFileCause::WriteFailed, QStringLiteral("/媒體/報表.pdf"),
+                                                  QStringLiteral("could not write: Input/output error"));
+    EXPECT_EQ(failures::failureText(failure),
+              QStringLiteral("無法寫入列印檔，磁碟可能已滿或資料夾已不存在，請檢查後再試一次！\n/媒體/報表.pdf\n"
+                             "could not write: Input/output error"));
 }
