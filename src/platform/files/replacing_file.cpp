@@ -103,7 +103,18 @@ std::vector<int> openDescriptors()
     for (const std::string& name : entryNames(FileDescriptor(::open("/proc/self/fd", O_RDONLY | O_DIRECTORY |
                                                                                          O_CLOEXEC)).get()))
         if (std::isdigit(static_cast<unsigned char>(name[0]))) fds.push_back(std::atoi(name.c_str()));
+    // Without those the listing itself used.
+    fds.erase(std::remove_if(fds.begin(), fds.end(), [](int fd) { return ::fcntl(fd, F_GETFD) < 0; }), fds.end());
     return fds;
+}
+
+// The process's handle of what is open on fd, where the system offers one.
+std::string handleOf(int fd, const std::string& byName)
+{
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+    struct stat throughProc {}, opened {};
+    return ::stat(viaProc.c_str(), &throughProc) == 0 && ::fstat(fd, &opened) == 0 && sameFile(throughProc, opened)
+               ? viaProc : byName;
 }
 
 bool diskIsFull(int folderFd)
@@ -163,14 +174,9 @@ ReplacingFile::~ReplacingFile()
     ::close(folderFd_);
 }
 
-std::string ReplacingFile::handlePath() const
-{
-    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd_);
-    struct stat throughProc {}, opened {};
-    if (::stat(viaProc.c_str(), &throughProc) == 0 && ::fstat(fd_, &opened) == 0 && sameFile(throughProc, opened))
-        return viaProc;
-    return folder_ + "/" + tempName_;
-}
+std::string ReplacingFile::handlePath() const { return handleOf(fd_, folder_ + "/" + tempName_); }
+
+std::string ReplacingFile::folderHandlePath() const { return handleOf(folderFd_, folder_); }
 
 SaveError ReplacingFile::writeFailure(int err, const std::string& what, const std::string& scratchFolder) const
 {

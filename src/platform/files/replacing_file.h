@@ -85,6 +85,9 @@ public:
     // The target as given, and the folder the file is renamed into.
     const std::string& path() const { return path_; }
     const std::string& folder() const { return folder_; }
+    // A path that names that folder as the walk opened it, for a writer's
+    // own scratch files there (each to be made O_EXCL and removed at once).
+    std::string folderHandlePath() const;
 
     // The failure of a write (err is its errno, 0 when unknown): DiskFull
     // when the disk of the target, or of scratchFolder where the writer

@@ -37,22 +37,37 @@ struct stat lstatOf(const fs::path& p)
     return info;
 }
 
+constexpr int kLeftOpen = 99;
+
+// Whether the process still holds anything open in the folder.
+bool holdsAnythingIn(const fs::path& folder)
+{
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(e.path(), ec).string().rfind(folder.string() + "/", 0) == 0 && !ec) return true;
+    }
+    return false;
+}
+
 // Writes `content` at the path through the save routine: kSaved, or
-// code(cause) of the failure.
+// code(cause) of the failure; kLeftOpen when it left anything open there.
 int save(const fs::path& path, const std::string& content)
 {
-    try {
-        ReplacingFile file(path.string());
-        for (std::size_t at = 0; at < content.size();) {
-            const ssize_t n = ::write(file.fd(), content.data() + at, content.size() - at);
-            if (n <= 0) throw file.writeFailure(errno, "write");
-            at += static_cast<std::size_t>(n);
+    const int result = [&] {
+        try {
+            ReplacingFile file(path.string());
+            for (std::size_t at = 0; at < content.size();) {
+                const ssize_t n = ::write(file.fd(), content.data() + at, content.size() - at);
+                if (n <= 0) throw file.writeFailure(errno, "write");
+                at += static_cast<std::size_t>(n);
+            }
+            file.commit();
+            return kSaved;
+        } catch (const SaveError& e) {
+            return code(e.cause());
         }
-        file.commit();
-        return kSaved;
-    } catch (const SaveError& e) {
-        return code(e.cause());
-    }
+    }();
+    return holdsAnythingIn(path.parent_path()) ? kLeftOpen : result;
 }
 
 class OfficeFolders : public ::testing::TestWithParam<Folder> {
