@@ -178,18 +178,10 @@ std::string ReplacingFile::handlePath() const { return handleOf(fd_, folder_ + "
 
 std::string ReplacingFile::folderHandlePath() const { return handleOf(folderFd_, folder_); }
 
-SaveError ReplacingFile::writeFailure(int err, const std::string& what, const std::string& scratchFolder) const
+SaveError ReplacingFile::writeFailure(int err, const std::string& what) const
 {
-    const std::string description = "could not write \"" + path_ + "\": " + what;
-    if (!scratchFolder.empty()) {
-        const FileDescriptor scratch(::open(scratchFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat scratchInfo {}, folderInfo {};
-        if (scratch.isOpen() && diskIsFull(scratch.get()) && ::fstat(scratch.get(), &scratchInfo) == 0 &&
-            ::fstat(folderFd_, &folderInfo) == 0 && scratchInfo.st_dev != folderInfo.st_dev)
-            return SaveError(Cause::DiskFull, scratchFolder, description);
-    }
-    if (err == ENOSPC || err == EDQUOT || diskIsFull(folderFd_)) return SaveError(Cause::DiskFull, path_, description);
-    return SaveError(Cause::WriteFailed, path_, description);
+    const bool full = err == ENOSPC || err == EDQUOT || diskIsFull(folderFd_);
+    return SaveError(full ? Cause::DiskFull : Cause::WriteFailed, path_, "could not write \"" + path_ + "\": " + what);
 }
 
 void ReplacingFile::commit()

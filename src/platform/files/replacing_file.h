@@ -90,10 +90,9 @@ public:
     std::string folderHandlePath() const;
 
     // The failure of a write (err is its errno, 0 when unknown): DiskFull
-    // when the disk of the target, or of scratchFolder where the writer
-    // kept scratch data, has no room left, naming the one that filled;
-    // WriteFailed otherwise.
-    SaveError writeFailure(int err, const std::string& what, const std::string& scratchFolder = {}) const;
+    // when the target's disk has no room left, WriteFailed otherwise. A
+    // writer's scratch files belong in folderHandlePath(), on that disk.
+    SaveError writeFailure(int err, const std::string& what) const;
 
     // Gives the file the old one's bits and owner, forces it to the disk,
     // renames it over the target and forces the folder. Throws SaveError;
