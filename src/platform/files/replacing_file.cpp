@@ -161,13 +161,15 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 
 ReplacingFile::~ReplacingFile()
 {
-    // Abandoned, it closes what a failed writer left open (a stream on the
-    // file, its scratch files already removed) and removes the file.
+    // Abandoned, it closes what a failed writer left open since (a stream on
+    // the file, its scratch files on that disk, already removed) and
+    // removes the file.
     struct stat made {}, info {};
     const bool abandoned = !committed_ && ::fstat(fd_, &made) == 0;
     for (const int fd : abandoned ? openDescriptors() : std::vector<int>{})
         if (fd != fd_ && std::find(openBefore_.begin(), openBefore_.end(), fd) == openBefore_.end() &&
-            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_nlink == 0 || sameFile(info, made)))
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == made.st_dev &&
+            (info.st_nlink == 0 || info.st_ino == made.st_ino))
             ::close(fd);
     ::close(fd_);
     if (abandoned) removeIfStill(folderFd_, tempName_, made);

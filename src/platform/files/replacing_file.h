@@ -12,7 +12,7 @@
 //
 // Until commit() succeeds, destroying the object removes the temporary file
 // and closes what a failed writer left open since the file was made: a
-// stream on it, scratch files already removed.
+// stream on it, scratch files on its disk already removed.
 //
 // The path is walked from the root one folder at a time, each opened
 // without following a link; every later step works through the folder the
