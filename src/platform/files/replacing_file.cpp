@@ -103,7 +103,18 @@ std::vector<int> openDescriptors()
     for (const std::string& name : entryNames(FileDescriptor(::open("/proc/self/fd", O_RDONLY | O_DIRECTORY |
                                                                                          O_CLOEXEC)).get()))
         if (std::isdigit(static_cast<unsigned char>(name[0]))) fds.push_back(std::atoi(name.c_str()));
+    // Without those the listing itself used.
+    fds.erase(std::remove_if(fds.begin(), fds.end(), [](int fd) { return ::fcntl(fd, F_GETFD) < 0; }), fds.end());
     return fds;
+}
+
+// The process's handle of what is open on fd, where the system offers one.
+std::string handleOf(int fd, const std::string& byName)
+{
+    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd);
+    struct stat throughProc {}, opened {};
+    return ::stat(viaProc.c_str(), &throughProc) == 0 && ::fstat(fd, &opened) == 0 && sameFile(throughProc, opened)
+               ? viaProc : byName;
 }
 
 bool diskIsFull(int folderFd)
@@ -150,40 +161,29 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 
 ReplacingFile::~ReplacingFile()
 {
-    // Abandoned, it closes what a failed writer left open (a stream on the
-    // file, its scratch files already removed) and removes the file.
+    // Abandoned, it closes what a failed writer left open since (a stream on
+    // the file, its scratch files on that disk, already removed) and
+    // removes the file.
     struct stat made {}, info {};
     const bool abandoned = !committed_ && ::fstat(fd_, &made) == 0;
     for (const int fd : abandoned ? openDescriptors() : std::vector<int>{})
         if (fd != fd_ && std::find(openBefore_.begin(), openBefore_.end(), fd) == openBefore_.end() &&
-            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_nlink == 0 || sameFile(info, made)))
+            ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == made.st_dev &&
+            (info.st_nlink == 0 || info.st_ino == made.st_ino))
             ::close(fd);
     ::close(fd_);
     if (abandoned) removeIfStill(folderFd_, tempName_, made);
     ::close(folderFd_);
 }
 
-std::string ReplacingFile::handlePath() const
-{
-    const std::string viaProc = "/proc/self/fd/" + std::to_string(fd_);
-    struct stat throughProc {}, opened {};
-    if (::stat(viaProc.c_str(), &throughProc) == 0 && ::fstat(fd_, &opened) == 0 && sameFile(throughProc, opened))
-        return viaProc;
-    return folder_ + "/" + tempName_;
-}
+std::string ReplacingFile::handlePath() const { return handleOf(fd_, folder_ + "/" + tempName_); }
 
-SaveError ReplacingFile::writeFailure(int err, const std::string& what, const std::string& scratchFolder) const
+std::string ReplacingFile::folderHandlePath() const { return handleOf(folderFd_, folder_); }
+
+SaveError ReplacingFile::writeFailure(int err, const std::string& what) const
 {
-    const std::string description = "could not write \"" + path_ + "\": " + what;
-    if (!scratchFolder.empty()) {
-        const FileDescriptor scratch(::open(scratchFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat scratchInfo {}, folderInfo {};
-        if (scratch.isOpen() && diskIsFull(scratch.get()) && ::fstat(scratch.get(), &scratchInfo) == 0 &&
-            ::fstat(folderFd_, &folderInfo) == 0 && scratchInfo.st_dev != folderInfo.st_dev)
-            return SaveError(Cause::DiskFull, scratchFolder, description);
-    }
-    if (err == ENOSPC || err == EDQUOT || diskIsFull(folderFd_)) return SaveError(Cause::DiskFull, path_, description);
-    return SaveError(Cause::WriteFailed, path_, description);
+    const bool full = err == ENOSPC || err == EDQUOT || diskIsFull(folderFd_);
+    return SaveError(full ? Cause::DiskFull : Cause::WriteFailed, path_, "could not write \"" + path_ + "\": " + what);
 }
 
 void ReplacingFile::commit()

@@ -12,7 +12,7 @@
 //
 // Until commit() succeeds, destroying the object removes the temporary file
 // and closes what a failed writer left open since the file was made: a
-// stream on it, scratch files already removed.
+// stream on it, scratch files on its disk already removed.
 //
 // The path is walked from the root one folder at a time, each opened
 // without following a link; every later step works through the folder the
@@ -85,12 +85,14 @@ public:
     // The target as given, and the folder the file is renamed into.
     const std::string& path() const { return path_; }
     const std::string& folder() const { return folder_; }
+    // A path that names that folder as the walk opened it, for a writer's
+    // own scratch files there (each to be made O_EXCL and removed at once).
+    std::string folderHandlePath() const;
 
     // The failure of a write (err is its errno, 0 when unknown): DiskFull
-    // when the disk of the target, or of scratchFolder where the writer
-    // kept scratch data, has no room left, naming the one that filled;
-    // WriteFailed otherwise.
-    SaveError writeFailure(int err, const std::string& what, const std::string& scratchFolder = {}) const;
+    // when the target's disk has no room left, WriteFailed otherwise. A
+    // writer's scratch files belong in folderHandlePath(), on that disk.
+    SaveError writeFailure(int err, const std::string& what) const;
 
     // Gives the file the old one's bits and owner, forces it to the disk,
     // renames it over the target and forces the folder. Throws SaveError;

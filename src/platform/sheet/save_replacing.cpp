@@ -1,15 +1,15 @@
 // A workbook put in place of an old one through the one save routine of
 // the platform (platform/files/replacing_file.h). The workbook library
-// writes the new file through the process's handle of it; its own scratch
-// files go to the user's temporary folder, each made O_EXCL and removed
-// at once by the library (a full disk is told by the disk that filled).
+// writes the new file through the process's handle of it, and its own
+// scratch files, each made O_EXCL and removed at once, in the target's
+// folder: on the disk written, whose filling the library's own writes then
+// tell (it does not check the writes of its scratch files).
 #include "platform/sheet/workbook.h"
 
 #include "platform/files/replacing_file.h"
 #include "platform/sheet/sheet_error.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 namespace kelvora::sheet {
@@ -27,13 +27,6 @@ SheetError sheetError(const files::SaveError& e)
     return SheetError(kCauses[static_cast<int>(e.cause())], e.detail(), e.what());
 }
 
-std::string temporaryFolder()
-{
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : folder.string();
-}
-
 }  // namespace
 
 void checkReplaceable(const std::string& path)
@@ -49,10 +42,9 @@ void Workbook::saveReplacing(const std::string& path) const
 {
     try {
         files::ReplacingFile file(path);
-        const std::string scratch = temporaryFolder();
         errno = 0;
-        const std::string failure = writeXlsx(file.handlePath(), scratch);
-        if (!failure.empty()) throw file.writeFailure(errno, failure, scratch);
+        const std::string failure = writeXlsx(file.handlePath(), file.folderHandlePath());
+        if (!failure.empty()) throw file.writeFailure(errno, failure);
         try {
             correctMergeCounts(file.fd());
         } catch (const std::system_error& e) {

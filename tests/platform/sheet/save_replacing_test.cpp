@@ -234,7 +234,9 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
         if (c.folderOfOther) {
             ASSERT_EQ(::chown(folder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
         }
-        if (c.folderGroup) ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), c.folderGroup), 0);
+        if (c.folderGroup) {
+            ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), c.folderGroup), 0);
+        }
         const fs::path link = folder / "成本分析一覽表-1131214.xlsx";
         auto plant = [&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
         ASSERT_EQ(c.plantedByOther ? asOtherUser(plant) : plant(), 0) << c.what;
@@ -363,10 +365,10 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheTemporaryFileCannotRedirectTheSave)
 }
 
 // While a large workbook is saved, every file made where it could write is
-// seen: beside the target only the one temporary file, renamed over it; the
-// library's scratch files in the temporary folder the environment names,
-// each removed at once.
-TEST_F(SaveReplacing, OneTemporaryFileBesideTheTargetAndTheLibrarysScratchInTheTemporaryFolder)
+// seen: beside the target the one temporary file, renamed over it at the
+// end, and the library's scratch files, each removed at once; nothing in
+// the temporary folder the environment names.
+TEST_F(SaveReplacing, OneTemporaryFileBesideTheTargetWithTheLibrarysScratchAndNothingElsewhere)
 {
     const fs::path target = dir / "book.xlsx";
     writeOld(target, 0644);
@@ -410,11 +412,12 @@ TEST_F(SaveReplacing, OneTemporaryFileBesideTheTargetAndTheLibrarysScratchInTheT
     watcher.join();
     ::close(notify);
 
-    ASSERT_EQ(seen["target"].size(), 2u) << "the temporary file, then the new workbook";
-    EXPECT_TRUE(startsWith(seen["target"][0], ".kelvora-save-")) << seen["target"][0];
-    EXPECT_EQ(seen["target"][1], "book.xlsx");
-    EXPECT_FALSE(seen["temporary"].empty()) << "the library's scratch files were seen nowhere";
-    for (const std::string& name : seen["temporary"]) EXPECT_TRUE(startsWith(name, "tmp.")) << name;
+    const std::vector<std::string>& made = seen["target"];
+    ASSERT_GE(made.size(), 3u) << "the temporary file, the library's scratch files, the new workbook";
+    EXPECT_TRUE(startsWith(made.front(), ".kelvora-save-")) << made.front();
+    EXPECT_EQ(made.back(), "book.xlsx");
+    for (std::size_t i = 1; i + 1 < made.size(); ++i) EXPECT_TRUE(startsWith(made[i], "tmp.")) << made[i];
+    EXPECT_TRUE(seen["temporary"].empty()) << seen["temporary"].front();
     EXPECT_TRUE(isZip(target));
     EXPECT_EQ(entries(dir), (std::set<std::string>{"book.xlsx", "tmp"}));
     EXPECT_EQ(entries(temporary), std::set<std::string>{});
