@@ -6,6 +6,7 @@
 // reached the dialog says so. Skips, by name, where no cupsd can start.
 #include "platform/report/preview_window.h"
 #include "platform/report/report_output.h"
+#include "platform/report/run_progress.h"
 #include "platform/ui/user_messages.h"
 #include "private_print_server.h"
 #include "report_fixture.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -435,6 +437,38 @@ TEST_F(CupsPrint, AServerGoneOrAPrinterRefusingTheJobIsToldAndTheNextPrintGoesTh
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(kelvora::test::pdfPageCount(server_->printed()), 2);
     }
+}
+
+// A printer that stops taking jobs while the pages are painted: the job
+// the end of the painting sends is refused, and that is told too.
+TEST_F(CupsPrint, AJobRefusedAtTheEndOfThePaintingIsTold)
+{
+    auto shown = reportOfRows(120);
+    PreviewWindow window(shown->run(kA4Portrait), "rptRows", nullptr, [] { return reportOfRows(120); });
+    RunProgress::setDelay(0, 0);
+    bool refused = false;
+    QTimer watch;   // it fires while the printing window lets events run
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (refused || !progress || !progress->labelText().startsWith(QStringLiteral("列印中"))) return;
+        refused = true;
+        server_->refuseJobs(true);
+    });
+    watch.start();
+    const int jobsBefore = server_->jobCount();
+    printThrough([&] { window.printAction()->trigger(); }, server_->printer(), {}, {});
+    watch.stop();
+    RunProgress::setDelay(2000, 100);
+    server_->refuseJobs(false);
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
+    const QStringList lines = messages.messages[0].text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("列印伺服器沒有接受這份列印工作，報表沒有印出，請檢查印表機後再試一次！"));
+    EXPECT_EQ(lines[1], QStringLiteral("印表機：") + server_->printer());
+    EXPECT_EQ(server_->jobCount(), jobsBefore);
 }
 
 // With no printer to be reached the dialog says so above its list, and a
