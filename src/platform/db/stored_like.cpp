@@ -132,7 +132,35 @@ private:
 
 bool isUtf8(const Byte* text, int size)
 {
-    return values::isUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
+    // Most texts are ASCII: eight bytes at a time while no byte has its top bit.
+    int at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (at < size && text[at] < 0x80) ++at;
+    if (at == size) return true;
+    return values::isUtf8(std::string_view(reinterpret_cast<const char*>(text + at), static_cast<std::size_t>(size - at)));
+}
+
+// What a pattern is, kept with the statement while its pattern stays the
+// same (a bound or written pattern): whether it is UTF-8, and whether it is
+// "%" alone (an empty filter's "%%"), which every text matches.
+struct PatternFacts {
+    bool utf8 = true;
+    bool anything = false;
+};
+
+PatternFacts factsOf(sqlite3_context* ctx, const Byte* pattern, int size)
+{
+    if (const auto* kept = static_cast<const PatternFacts*>(sqlite3_get_auxdata(ctx, 0))) return *kept;
+    const PatternFacts facts{
+        isUtf8(pattern, size),
+        size > 0 && std::strspn(reinterpret_cast<const char*>(pattern), "%") == static_cast<std::size_t>(size)};
+    // SQLite frees the copy at once when it keeps nothing for this pattern.
+    sqlite3_set_auxdata(ctx, 0, new PatternFacts(facts), [](void* p) { delete static_cast<PatternFacts*>(p); });
+    return facts;
 }
 
 // Characters as SQLite counts them in an escape: a byte that does not
@@ -172,7 +200,9 @@ void storedLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const Byte* value = sqlite3_value_text(argv[1]);
     if (!patternText || !value) return;   // NULL
-    utf8 = utf8 && isUtf8(patternText, patternSize) && isUtf8(value, sqlite3_value_bytes(argv[1]));
+    const PatternFacts facts = factsOf(ctx, patternText, patternSize);
+    if (facts.anything && argc == 2) return sqlite3_result_int(ctx, 1);
+    utf8 = utf8 && facts.utf8 && isUtf8(value, sqlite3_value_bytes(argv[1]));
     if (pattern.escapeBytes) {
         const Byte* at = pattern.escapeBytes;
         if (utf8) pattern.escape = readCharacter(at);
