@@ -130,6 +130,16 @@ TEST_F(Big5CriteriaTest, APickedCustomerSelectsItsOwnWorkOrdersOnly)
     const auto& c = window_->controls();
     ASSERT_EQ(c.txt客戶代號->text(), kReadAlike);
     ASSERT_EQ(window_->state().customer, "\xB4\xFA\xB8\xD5");
+    // The picker opened again over the picked name lists that customer alone.
+    QStringList listed;
+    whenModalReady<CustomerPicker>([](CustomerPicker* p) { return !p->loadPending() && p->isEnabled(); },
+                                   [&](CustomerPicker* p) {
+                                       listed = column(p->grid());
+                                       p->reject();
+                                   });
+    window_->customerPickerClicked();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("C1")});
+    ASSERT_EQ(window_->state().customer, "\xB4\xFA\xB8\xD5");
 
     // The turnover summary of 113: May alone, 5 / 2 / 3 thousand, 60 %.
     choose(choice::Turnover);
