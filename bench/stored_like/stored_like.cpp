@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         const std::string shortName =
             ours.query("select SNAME from CUST where SNAME <> '' order by ID limit 1 offset 10").field(0).toStoredText();
 
-        const std::vector<Case> cases = {
+        std::vector<Case> cases = {
             {"check, filters empty, rows read", std::string("select * from [Kelvora] ") + kConditions, criteria(""),
              true},
             {"check, filters empty, count", std::string("select count(*) from [Kelvora] ") + kConditions,
@@ -92,6 +92,13 @@ int main(int argc, char** argv)
              " and (CUST = ? or SNAME like ?) group by left(ODATE,3), left(ODATE,5))",
              {"%%", shortName, "%" + shortName + "%"}, false},
         };
+        // The match alone: three columns of every work order, no view.
+        const std::string threeColumns = "select count(*) from PWORK where [DESC] like ? or CUSTNO like ? or REM like ?";
+        const std::string fragment = "%" + shortName.substr(0, 6) + "%";
+        const std::string withOne = "%" + shortName.substr(0, 3) + "_" + shortName.substr(6, 3) + "%";
+        cases.push_back({"PWORK, 3 columns, a CJK fragment", threeColumns, {fragment, fragment, fragment}, false});
+        cases.push_back({"PWORK, 3 columns, a fragment with \"_\"", threeColumns, {withOne, withOne, withOne}, false});
+        cases.push_back({"PWORK, 3 columns, an ASCII fragment", threeColumns, {"%x1%", "%x1%", "%x1%"}, false});
         std::printf("database %s, runs %d, short name of %zu bytes\n", path.c_str(), runs, shortName.size());
         for (const Case& c : cases) {
             Figures withOurs, withSqlites;

@@ -145,19 +145,28 @@ bool isUtf8(const Byte* text, int size)
 }
 
 // What a pattern is, kept with the statement while its pattern stays the
-// same (a bound or written pattern): whether it is UTF-8, and whether it is
-// "%" alone (an empty filter's "%%"), which every text matches.
+// same (a bound or written pattern): whether it is UTF-8; whether it is "%"
+// alone (an empty filter's "%%"), which every text matches; and whether,
+// without an escape, matching it byte by byte gives a UTF-8 text the answer
+// of matching by character. That holds for a pattern without "_" and
+// without a character from U+FFC0 up (U+FFFD to U+FFFF among them, which
+// SQLite reads as one): in UTF-8 text a
+// character's bytes are found only where that character stands, and a
+// lead byte or an ASCII one never stands inside another character.
 struct PatternFacts {
     bool utf8 = true;
     bool anything = false;
+    bool bytewise = false;
 };
 
 PatternFacts factsOf(sqlite3_context* ctx, const Byte* pattern, int size)
 {
     if (const auto* kept = static_cast<const PatternFacts*>(sqlite3_get_auxdata(ctx, 0))) return *kept;
+    const std::string_view text(reinterpret_cast<const char*>(pattern), static_cast<std::size_t>(size));
     const PatternFacts facts{
         isUtf8(pattern, size),
-        size > 0 && std::strspn(reinterpret_cast<const char*>(pattern), "%") == static_cast<std::size_t>(size)};
+        size > 0 && text.find_first_not_of('%') == std::string_view::npos,
+        text.find('_') == std::string_view::npos && text.find("\xEF\xBF") == std::string_view::npos};
     // SQLite frees the copy at once when it keeps nothing for this pattern.
     sqlite3_set_auxdata(ctx, 0, new PatternFacts(facts), [](void* p) { delete static_cast<PatternFacts*>(p); });
     return facts;
@@ -201,8 +210,9 @@ void storedLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const Byte* value = sqlite3_value_text(argv[1]);
     if (!patternText || !value) return;   // NULL
     const PatternFacts facts = factsOf(ctx, patternText, patternSize);
-    if (facts.anything && argc == 2) return sqlite3_result_int(ctx, 1);
-    utf8 = utf8 && facts.utf8 && isUtf8(value, sqlite3_value_bytes(argv[1]));
+    if (argc == 2 && facts.anything) return sqlite3_result_int(ctx, 1);
+    if (argc == 2 && facts.bytewise) utf8 = false;   // the same answer, without reading the value twice
+    else utf8 = utf8 && facts.utf8 && isUtf8(value, sqlite3_value_bytes(argv[1]));
     if (pattern.escapeBytes) {
         const Byte* at = pattern.escapeBytes;
         if (utf8) pattern.escape = readCharacter(at);
