@@ -8,6 +8,7 @@
 #include "excel/table_five.h"
 #include "platform/db/connection.h"
 #include "platform/os/clock.h"
+#include "platform/os/launcher.h"
 #include "query/customer_picker.h"
 #include "query/dialog_factory_impl.h"
 #include "query/main_window.h"
@@ -23,6 +24,7 @@
 #include "turnover/turnover_report.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -49,6 +51,9 @@ protected:
                  "insert into CUST (ID, SNAME, NAME, EMPNO, 停用) values"
                  " ('C1', cast(x'B4FAB8D5' as text), 'one', 'E1', '0'),"
                  " ('C2', cast(x'B4FAB8D6' as text), 'two', 'E2', '0');"
+                 "insert into PHRASE (KIND, ITEM, ID, [DESC]) values"
+                 " ('Q-工單類別', '類別', '1', cast(x'B4FAB8D5' as text)),"
+                 " ('Q-工單類別', '類別', '2', cast(x'B4FAB8D6' as text));"
                  // 113/05: 5,000 sold, 2,000 cost; 113/06: 7,000 and 1,000.
                  "insert into PWORK (PO, KIND, ODATE, CUST, EMPNO, [DESC], CODE, QTY, PRICE, AMT1, COST, FDATE, "
                  "送貨日期, 結案日期, 發票號碼) values"
@@ -196,6 +201,35 @@ TEST_F(Big5CriteriaTest, APickedSalespersonSelectsItsOwnWorkOrdersOnly)
     run();
     EXPECT_EQ(checked(), "W1");
     EXPECT_EQ(all("txtPO"), "W1");
+}
+
+// Two kinds of the category list that read alike: each picked from the
+// list selects its own work order.
+TEST_F(Big5CriteriaTest, AKindPickedFromTheListSelectsItsOwnWorkOrdersOnly)
+{
+    db_.exec("update PWORK set KIND = cast(x'B4FAB8D5' as text) where PO = 'W1';"
+             "update PWORK set KIND = cast(x'B4FAB8D6' as text) where PO = 'W2';");
+    // The list is read at the window's first activation.
+    os::ScopedFakeLauncher launcher(true);
+    startup::shared().LauncherWindow = 4321;
+    window_->setProgramEnd([](bool) {});
+    window_->activate();
+    choose(choice::CostList1);
+    const auto& c = window_->controls();
+    c.chk依業務跳頁->setChecked(false);
+    c.txt日期_起->clear();   // the activation put this month there
+    c.txt日期_末->clear();
+    ASSERT_EQ(c.cbo種類->count(), 3);
+    for (const auto& [index, po] : {std::pair{1, "W1"}, std::pair{2, "W2"}}) {
+        c.cbo種類->setCurrentIndex(index);
+        EXPECT_EQ(c.cbo種類->currentText(), kReadAlike);
+        run();
+        EXPECT_EQ(checked(), po);
+        EXPECT_EQ(all("txtPO"), po);
+    }
+    // Edited, the kind counts as typed.
+    c.cbo種類->setEditText(kReadAlike + QStringLiteral("x"));
+    EXPECT_EQ(window_->state().kind, (kReadAlike + QStringLiteral("x")).toStdString());
 }
 
 }  // namespace
