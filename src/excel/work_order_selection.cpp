@@ -22,7 +22,7 @@ query::SqlText WorkOrderSelection(std::string_view orderBy)
 failures::FailedRow failedWorkOrder(const db::Recordset& records)
 {
     const int po = records.fieldIndex("PO");
-    return {failures::RowKind::WorkOrder, po < 0 || records.eof() ? std::string() : records.field(po).toText(), {}};
+    return {failures::RowKind::WorkOrder, po < 0 || records.eof() ? std::string() : records.field(po).toStoredText(), {}};
 }
 
 }  // namespace kelvora::excel

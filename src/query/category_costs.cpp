@@ -200,7 +200,7 @@ QString categoryReadFailureText(const CategoryReadFailures& failed, CategoryRows
         }
     }
     const failures::FailedRow first{workOrders ? failures::RowKind::WorkOrder : failures::RowKind::Customer,
-                                    failed.firstKey.toText(), {}};
+                                    failed.firstKey.toStoredText(), {}};
     return failures::withDetail(sentence, failures::failureText(failures::RowFailure(first, failed.firstError)));
 }
 

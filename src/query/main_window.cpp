@@ -534,8 +534,11 @@ void MainWindow::loadCategoryList()
         db::Connection connection(startup::shared().ConnectionString);
         db::Recordset rs = connection.query(
             "select * from [PHRASE] where KIND = 'Q-工單類別' and ITEM = '類別' order by ID");
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            c_.cbo種類->addItem(q(values::trimBlanks(rs.text("DESC"))));
+        // Each item keeps the bytes its kind was stored with, for the query.
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const db::Value kind = rs.field("DESC").trimmedBlanks();
+            c_.cbo種類->addItem(q(kind.toText()), QByteArray::fromStdString(kind.toStoredText()));
+        }
         c_.cbo種類->setCurrentIndex(0);
     } catch (...) {
         wait.restore();
@@ -826,7 +829,13 @@ ScreenState MainWindow::state() const
     st.profitTo = s(c_.txt百分比[1]->text());
     st.poFrom = s(c_.txt單號_起->text());
     st.poTo = s(c_.txt單號_末->text());
-    st.kind = s(c_.cbo種類->currentText());
+    // A kind picked from the list is looked up by its stored bytes (an older
+    // program may have written it in Big5); a kind typed, as typed.
+    const int kind = c_.cbo種類->currentIndex();
+    if (kind >= 0 && c_.cbo種類->currentText() == c_.cbo種類->itemText(kind))
+        st.kind = c_.cbo種類->itemData(kind).toByteArray().toStdString();
+    else
+        st.kind = s(c_.cbo種類->currentText());
     st.dateFrom = s(c_.txt日期_起->text());
     st.dateTo = s(c_.txt日期_末->text());
     st.yearFrom = s(c_.txt年度_起->text());

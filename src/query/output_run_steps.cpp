@@ -26,7 +26,7 @@ int repairWorkOrderCosts(db::Connection& connection)
         // another work order than "W07".
         const db::Value& sum = row[1];
         const db::Params params{sum.isNumber() ? sum : db::Value(sum.toNumber()), row[0]};
-        failures::atRow({failures::RowKind::WorkOrder, row[0].toText(), {}}, [&] { update.execute(params); });
+        failures::atRow({failures::RowKind::WorkOrder, row[0].toStoredText(), {}}, [&] { update.execute(params); });
         ++repaired;
     }
     transaction.commit();

@@ -22,7 +22,7 @@ void refillVendorTotalsTable(db::Connection& connection, const db::Recordset& wo
     db::Statement insert = connection.prepare("insert into [Kelvora_tmp1] (IDUSER, PO, EMPNO) values (?, ?, ?)");
     for (int row = 0; row < workOrders.recordCount(); ++row) {
         const db::Value& number = workOrders.at(row, po);
-        failures::atRow({failures::RowKind::WorkOrder, number.toText(), {}}, [&] {
+        failures::atRow({failures::RowKind::WorkOrder, number.toStoredText(), {}}, [&] {
             insert.execute({workstationId, number, workOrders.at(row, empNo).trimmedBlanks()});
         });
     }

@@ -166,6 +166,35 @@ TEST_F(OutputRunTest, AFailedCostRepairLeavesEveryCostAsItWas)
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("印表錯誤"));
 }
 
+// The message names the work order at fault so that it reads unlike its
+// neighbour: a blank at its end between 「」, bytes of Big5 in hex.
+TEST_F(OutputRunTest, AFailedCostRepairNamesItsWorkOrderUnlikeOneThatReadsAlike)
+{
+    const struct {
+        const char* refused;   // SQL of the number refused, and of its neighbour
+        const char* other;
+        QString line;
+    } cases[] = {
+        {"'W1151208 '", "'W1151208'", QStringLiteral("工單：「W1151208 」")},
+        {"cast(x'57A4FD' as text)", "cast(x'57A5FD' as text)", QStringLiteral("工單：「W\uFFFD\uFFFD」(57 A4 FD)")},
+        {"cast(x'57A5FD' as text)", "cast(x'57A4FD' as text)", QStringLiteral("工單：「W\uFFFD\uFFFD」(57 A5 FD)")},
+    };
+    screen.s.reportChoice = choice::Brief;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        db.exec(std::string("delete from PWORK; delete from VENDERAC; drop trigger if exists refuse;"
+                            "insert into PWORK (PO, COST) values (") + c.refused + ", 0), (" + c.other + ", 0);"
+                "insert into VENDERAC (PO, [SUM]) values (" + c.refused + ", 5), (" + c.other + ", 5);"
+                "create trigger refuse before update of COST on PWORK when new.PO = " + c.refused +
+                " begin select raise(abort, 'refused'); end;");
+        messages.messages.clear();
+        run();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, QStringLiteral("資料庫作業失敗，請通知系統管理員！\n") + c.line +
+                                                 QStringLiteral("\nrefused"));
+    }
+}
+
 TEST_F(OutputRunTest, ChoiceOneWithNothingFoundKeepsTheWorkTable)
 {
     workOrder("A", "'S1'");

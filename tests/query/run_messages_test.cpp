@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <functional>
 #include <optional>
@@ -273,6 +275,40 @@ TEST_F(RunMessages, APageRangeWithoutPagesIsABoxOverTheMainWindow)
     EXPECT_TRUE(progress_.shown);
     expectOneBox(QStringLiteral("訊息"), QStringLiteral("所選的頁碼範圍內沒有任何頁"), &*window_);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A print from the main window to a disk that fills: the real box under
+// 印表錯誤, over the main window once the printing window has gone, says
+// the disk is full and names the file; nothing of the print is left.
+TEST_F(RunMessages, APrintToAFullDiskIsABoxOverTheMainWindow)
+{
+    const QString disk = folder_.filePath(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "this machine lets no test mount a small file system";
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount2(QFile::encodeName(at).constData(), MNT_DETACH); }
+    } unmount{disk};
+    const QString path = disk + QStringLiteral("/成本分析表.pdf");
+    user_.onPrintDialog = [path](QPrintDialog& dialog) {
+        QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [path](QPrinter* printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+        });
+        dialog.accept();
+    };
+    c().sopt查詢條件[choice::CostList2]->click();
+    c().ssc列印->click();
+    EXPECT_TRUE(progress_.shown);
+    expectOneBox(QStringLiteral("印表錯誤"), QStringLiteral("磁碟已滿，無法寫入列印檔，請清出磁碟空間後再試一次！\n"),
+                 &*window_);
+    ASSERT_FALSE(user_.boxes.empty());
+    // The box may break the long path where it must (zero-width spaces).
+    QString shown = user_.boxes.front().text;
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, QStringLiteral("磁碟已滿，無法寫入列印檔，請清出磁碟空間後再試一次！\n") + path);
+    EXPECT_TRUE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty());
 }
 
 TEST_F(RunMessages, ACategoryReadWarningIsABoxOverTheMainWindowAndThePreviewFollows)

@@ -1,7 +1,17 @@
 // rptKelvora13, the customer summary ranked by profit: grouping by customer
 // and salesperson, the ranks, the margins and the totals.
 #include "reports/customer_summary_by_profit/customer_summary_by_profit.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
 #include "report_layouts_fixture.h"
+#include "reports/register_reports.h"
+#include "support/pdf_reading.h"
+#include "support/when_modal_opens.h"
+
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace kelvora::reports::layouts {
 namespace {
@@ -109,6 +119,51 @@ TEST_F(CustomerSummaryByProfitTest, ASecondRunStartsAgainAtRankOne)
     runSummary();
     EXPECT_EQ(all("txtCUST"), "C1");
     EXPECT_EQ(all("txt名次"), "1");
+}
+
+// Each customer has a line whose salesperson is stored '' and one whose
+// salesperson is stored NULL: two lines, each its own row on the page. A4
+// page 1 printed on A3 is the one A3 page holding its lines (it holds the
+// first 40 lines whole; the NULL lines come last, on A3 page 2).
+TEST_F(CustomerSummaryByProfitTest, APageOnAnotherPaperHoldsItsLinesWhenSalespeopleAreNullAndEmpty)
+{
+    for (int i = 1; i <= 40; ++i) {
+        const std::string n = (i < 10 ? "D0" : "D") + std::to_string(i);
+        order({.po = "W" + n, .cust = n, .empNo = "", .amt1 = std::to_string(2000 + i), .cost = "0"});
+        order({.po = "X" + n, .cust = n, .empNo = "", .amt1 = std::to_string(100 + i), .cost = "0"});
+    }
+    db.exec("update PWORK set EMPNO = null where PO like 'X%'");
+    query::OutputRegistry::instance().clear();
+    registerReportOutputs();
+    query::criteria().OutputMode = query::Output::Preview;
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page1_a3.pdf"));
+    int shownPages = 0;
+    test::whenModalOpens<report::PreviewWindow>([&](report::PreviewWindow& preview) {
+        shownPages = preview.findChild<QSpinBox*>()->maximum();   // the page box
+        test::whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+            QObject::connect(&dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [&](QPrinter* printer) {
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(path);
+                printer->setPageSize(QPageSize(QPageSize::A3));
+                printer->setPrintRange(QPrinter::PageRange);
+                printer->setFromTo(1, 1);
+            });
+            dialog.accept();
+        });
+        preview.printAction()->trigger();
+        preview.close();
+    });
+    query::OutputRun().runSelectedReport(screen);
+    report::programPrinter().setPageSize(QPageSize(QPageSize::A4));
+    report::programPrinter().setOutputFileName(QString());
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_GE(shownPages, 3);   // 80 lines on A4
+    EXPECT_EQ(test::pdfPaper(path), "A3");
+    ASSERT_EQ(test::pdfPageCount(path), 1);
+    const QString words = test::pdfPageText(path, 1);
+    EXPECT_TRUE(words.contains(QStringLiteral("D40")) && words.contains(QStringLiteral("D01"))) << words.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // product keeps its own amounts, groups and vendors; and a long work-order
 // number prints whole.
 #include "report_layouts_fixture.h"
+#include "reports/brief_cost_list/brief_cost_list.h"
 #include "reports/cost_list_by_category/with_cost_price.h"
 #include "reports/cost_list_by_category/without_cost_price.h"
 #include "reports/customer_summary_by_category/customer_summary_by_category.h"
@@ -95,6 +96,43 @@ TEST_F(StoredCodesTest, ProductCodesThatReadAlikeAreTwoProducts)
     EXPECT_EQ(all("txtCODE"), "\xEF\xBF\xBD" "C|\xEF\xBF\xBD" "C");
     EXPECT_EQ(all("Field7"), "2|2");
     EXPECT_EQ(all("txtPRICE1"), "100|300");
+}
+
+// Each criterion that matches a pattern, given the stored bytes of one of
+// two values that read alike (Big5 B4 FA B8 D5 and B4 FA B8 D6), selects
+// the work order of that value alone.
+TEST_F(StoredCodesTest, EachCriterionGivenStoredBytesSelectsItsOwnWorkOrderOnly)
+{
+    const std::string first = "\xB4\xFA\xB8\xD5";
+    const std::string second = "\xB4\xFA\xB8\xD6";
+    struct Case {
+        const char* column;
+        std::string query::ScreenState::*box;
+    };
+    const Case cases[] = {
+        {"CUST", &query::ScreenState::customer}, {"EMPNO", &query::ScreenState::salesperson},
+        {"[DESC]", &query::ScreenState::item},   {"CUSTNO", &query::ScreenState::item},
+        {"KIND", &query::ScreenState::kind},     {"發票號碼", &query::ScreenState::invoice},
+    };
+    order({.po = "WA"});
+    order({.po = "WB"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        db.exec(std::string("update PWORK set ") + c.column + " = cast(x'B4FAB8D5' as text) where PO = 'WA';"
+                "update PWORK set " + c.column + " = cast(x'B4FAB8D6' as text) where PO = 'WB';");
+        for (const auto& [value, po] : {std::pair{first, "WA"}, std::pair{second, "WB"}}) {
+            screen.s = query::ScreenState{};
+            screen.s.reportChoice = query::choice::Brief;
+            screen.s.*c.box = value;
+            run("rptKelvora11", makeRptKelvora11);
+            EXPECT_EQ(all("txtPO"), po);
+        }
+        // Also as part of the name: "%" around the bytes.
+        screen.s.*c.box = "\xFA\xB8\xD6";
+        run("rptKelvora11", makeRptKelvora11);
+        EXPECT_EQ(all("txtPO"), "WB");
+        db.exec("update PWORK set CUST = 'C1', EMPNO = 'S1', [DESC] = 'Card', CUSTNO = '', KIND = '一般', 發票號碼 = ''");
+    }
 }
 
 // A work-order number of 14 characters is printed whole, condensed into its

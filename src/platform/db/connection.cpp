@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/db_error.h"
 #include "platform/db/jet_dialect.h"
+#include "platform/db/stored_like.h"
 #include "platform/db/work_progress.h"
 
 #include <sqlite3.h>
@@ -330,6 +331,7 @@ void Connection::open(std::string_view connectionString)
         throw DbError(message + " ('" + path + "')", schemaRc);
     }
     registerJetFunctions(db.get());
+    registerStoredLike(db.get());
     sqlite3_progress_handler(db.get(), kEngineStepsPerReport, &reportEngineProgress, nullptr);
     db_ = std::move(db);
 }

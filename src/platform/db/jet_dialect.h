@@ -9,7 +9,8 @@
 //   left(/right(/isnull(        -> jet_left(/jet_right(/jet_isnull( (SQLite keywords)
 //   left/right/mid/val/trim/len/ltrim/rtrim/ucase/lcase/isnull/nz/cstr/cdbl/
 //   clng/cint/int/fix/format are registered as SQLite functions with Jet's
-//   meaning (registerJetFunctions); iif, instr, like, <> are SQLite's own.
+//   meaning (registerJetFunctions); iif, instr, <> are SQLite's own, like
+//   matches stored bytes (stored_like.h).
 // The limits of the translation are described in jet_dialect.cpp.
 #include <string>
 #include <string_view>

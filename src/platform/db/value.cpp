@@ -91,4 +91,24 @@ std::string keyOf(const Value& value)
     return key;
 }
 
+void appendKeyPart(std::string& key, const Value& value)
+{
+    // A tag for the kind, then the length of the bytes and the bytes.
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        key += 'N';
+        return;
+    case Value::Kind::Number:
+        key += '#';
+        break;
+    case Value::Kind::Text:
+        key += 'T';
+        break;
+    }
+    const std::string bytes = value.toStoredText();
+    key += std::to_string(bytes.size());
+    key += ':';
+    key += bytes;
+}
+
 }  // namespace kelvora::db

@@ -71,4 +71,9 @@ private:
 // sort as the database sorts them.
 std::string keyOf(const Value& value);
 
+// Appends `value` to a key made of several fields, as one part that tells
+// its kind and its stored bytes exactly: null, '', ' ' and 'a' are four
+// parts, a number is not its text, and no two lists of values make one key.
+void appendKeyPart(std::string& key, const Value& value);
+
 }  // namespace kelvora::db

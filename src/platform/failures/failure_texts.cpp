@@ -131,7 +131,7 @@ QString failureText(const sheet::SheetError& error)
     case Cause::NotAFile:
         return withDetail(QStringLiteral("這個路徑不是可以取代的檔案，請輸入其他檔名！"), detail);
     case Cause::LinkInPath:
-        return withDetail(QStringLiteral("存放Excel檔的路徑中有一個不是您建立的連結，請選擇其他資料夾！"), detail);
+        return withDetail(QStringLiteral("存放Excel檔的路徑中有一個連結位於其他使用者也可寫入的資料夾中，請選擇其他資料夾！"), detail);
     case Cause::NameTooLong:
         return withDetail(QStringLiteral("Excel檔的檔名超過資料夾允許的長度，請輸入較短的檔名！"), detail);
     case Cause::PathTooLong:

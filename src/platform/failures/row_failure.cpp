@@ -2,18 +2,39 @@
 
 #include "platform/db/db_error.h"
 #include "platform/failures/failure_texts.h"
+#include "platform/values/utf8_text.h"
+
+#include <algorithm>
 
 namespace kelvora::failures {
 
 namespace {
 
-// Keys are outside input: a key longer than this is cut, with "…".
+// Keys are outside input: a key longer than this is cut, with "…", and so
+// are the bytes shown in hex.
 constexpr qsizetype kShownKeyLength = 40;
+constexpr std::size_t kShownKeyBytes = 40;
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The bytes of a code in hex, "57 A4 FD".
+QString hexOf(const std::string& bytes)
+{
+    QString hex;
+    const std::size_t shown = std::min(bytes.size(), kShownKeyBytes);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) hex += QLatin1Char(' ');
+        hex += QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    if (shown < bytes.size()) hex += QStringLiteral(" …");
+    return hex;
+}
 
 std::string describe(const FailedRow& row, const std::string& cause)
 {
     std::string text = row.kind == RowKind::Customer ? "customer " : "work order ";
-    text += "\"" + row.key + "\"";
+    text += "\"" + values::soundUtf8(row.key) + "\"";
+    if (!values::isUtf8(row.key)) text += " (" + hexOf(row.key).toStdString() + ")";
     if (!row.field.empty()) text += ", field " + row.field;
     return text + ": " + cause;
 }
@@ -38,11 +59,28 @@ RowFailure::RowFailure(FailedRow row, std::exception_ptr cause)
 
 std::string RowFailure::causeDescription() const { return whatOf(cause_); }
 
+QString codeAsRead(const std::string& stored)
+{
+    if (stored.empty()) return QStringLiteral("（空白）");
+    bool otherBytes = !values::isUtf8(stored);
+    std::string shown = values::soundUtf8(stored);
+    for (char& c : shown) {
+        if (!isControl(static_cast<unsigned char>(c))) continue;
+        c = '?';   // a line break or tab in a code would hide it
+        otherBytes = true;
+    }
+    QString code = QString::fromStdString(shown);
+    if (code.size() > kShownKeyLength) code = code.left(kShownKeyLength) + QStringLiteral("…");
+    const bool blankAtAnEnd = stored.front() == ' ' || stored.back() == ' ';
+    if (!otherBytes && !blankAtAnEnd) return code;
+    code = QStringLiteral("「") + code + QStringLiteral("」");
+    if (otherBytes) code += QLatin1Char('(') + hexOf(stored) + QLatin1Char(')');
+    return code;
+}
+
 QString rowLine(const FailedRow& row)
 {
-    QString key = QString::fromStdString(row.key);
-    if (key.size() > kShownKeyLength) key = key.left(kShownKeyLength) + QStringLiteral("…");
-    if (key.trimmed().isEmpty()) key = QStringLiteral("（空白）");
+    const QString key = codeAsRead(row.key);
     QString line = (row.kind == RowKind::Customer ? QStringLiteral("客戶：") : QStringLiteral("工單：")) + key;
     if (!row.field.empty()) line += QStringLiteral("，欄位：") + QString::fromStdString(row.field);
     return line;

@@ -26,7 +26,7 @@ enum class RowKind { WorkOrder, Customer };
 
 struct FailedRow {
     RowKind kind = RowKind::WorkOrder;
-    std::string key;     // the work-order number or customer code as shown
+    std::string key;     // the work-order number or customer code as stored (any bytes)
     std::string field;   // the field, empty when not known
 };
 
@@ -46,7 +46,13 @@ private:
 };
 
 // "工單：W07，欄位：DESC", "客戶：C01": the row as the detail line names it.
+// A code that would read like another stands between 「」 as it is stored,
+// blanks and all: one with a blank at either end, "工單：「W07 」", and one
+// holding bytes that are not UTF-8 (or control characters), followed by
+// its bytes in hex, "工單：「W��」(57 A4 FD)".
 QString rowLine(const FailedRow& row);
+// The code part of it: "W07", "「W07 」", "「W��」(57 A4 FD)", "（空白）".
+QString codeAsRead(const std::string& stored);
 
 // The failure's text: the cause's sentence, the row's line, then the
 // cause's detail; a failure of the whole database (failure_texts.h,

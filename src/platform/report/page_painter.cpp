@@ -4,9 +4,8 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -71,6 +70,15 @@ void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPe
 {
     QPainter painter;
     if (!painter.begin(&device)) throw std::runtime_error("the output device cannot be painted on");
+    // The painting ends on every way out of here, so that the device is
+    // free again whatever happened.
+    struct Ending {
+        QPainter& painter;
+        ~Ending()
+        {
+            if (painter.isActive()) painter.end();
+        }
+    } ending{painter};
     int count = 0;
     for (int i : pageIndexes) {
         if (count > 0 && !device.newPage()) throw std::runtime_error("the output device refused a new page");
@@ -78,25 +86,7 @@ void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPe
         ++count;
         if (painted) painted(count);
     }
-    painter.end();
-}
-
-void writePdf(const PageModel& model, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the PDF file " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Kelvora"));
-        writer.setResolution(1200);
-        applyPageLayout(writer, model);
-        paintAllPages(model, writer, writer.resolution());
-    }
-    if (!file.commit())
-        throw std::runtime_error("cannot write the PDF file " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+    if (!painter.end()) throw std::runtime_error("the output device did not finish the painting");
 }
 
 QImage renderPage(const PageModel& model, int pageIndex, double dotsPerInch)

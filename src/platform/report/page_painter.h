@@ -25,11 +25,15 @@ void applyPageLayout(QPagedPaintDevice& device, const PageModel& model);
 void paintAllPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch);
 // Paints the pages of `pageIndexes` (from 0, repeats allowed), in that order;
 // `painted`, when given, hears the count of pages painted after each one.
+// The painting is ended whatever way it leaves; throws std::runtime_error
+// when the device cannot be painted on, refuses a page or does not end
+// the painting well.
 void paintPages(const PageModel& model, QPagedPaintDevice& device, double dotsPerInch,
                 const std::vector<int>& pageIndexes, const std::function<void(int)>& painted = {});
 
-// Writes the pages to a PDF file. The file is replaced only once the new
-// one is complete; throws std::runtime_error when it cannot be written.
+// Writes the pages to a PDF file as a print to a file does (print_file.h):
+// the file is replaced only once the new one is whole; throws PrintFailure
+// when it cannot be written.
 void writePdf(const PageModel& model, const QString& path);
 
 // One page as an image (white paper), for looking at a layout.

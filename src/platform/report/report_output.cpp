@@ -1,14 +1,22 @@
 #include "platform/report/report_output.h"
 
+#include "platform/report/cups_options.h"
 #include "platform/report/heap_use.h"
 #include "platform/report/page_rows.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/print_failure.h"
+#include "platform/report/print_file.h"
+#include "platform/report/print_server.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
 #include "platform/report/run_progress.h"
 #include "platform/ui/user_messages.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPrintDialog>
 #include <QPageRanges>
 #include <QPrinter>
@@ -16,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 namespace kelvora::report {
@@ -41,6 +50,70 @@ void deletePrinter()
     thePrinter = nullptr;
 }
 
+// What the user chose for the printer and keeps from one print to the
+// next: the printer or the file, the paper and the orientation.
+struct PrinterChoice {
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    QString printerName;
+    QString fileName;
+    QPageSize paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+PrinterChoice choiceOf(const QPrinter& printer)
+{
+    return {printer.outputFormat(), printer.printerName(), printer.outputFileName(), printer.pageLayout().pageSize(),
+            printer.pageLayout().orientation()};
+}
+
+// The choices the program printer is to be made afresh with, at its next
+// use: a print that failed may leave its printer unable to print again.
+// Made at the next use, when a print server that had gone away may be back
+// and the printer chosen known to it again.
+std::optional<PrinterChoice> renewal;
+
+QPrinter* freshPrinter(const PrinterChoice& choice)
+{
+    auto* fresh = new QPrinter(QPrinter::HighResolution);
+    if (choice.format == QPrinter::NativeFormat && !choice.printerName.isEmpty()) {
+        fresh->setPrinterName(choice.printerName);
+    } else {
+        fresh->setOutputFormat(QPrinter::PdfFormat);
+        fresh->setOutputFileName(choice.fileName);
+    }
+    if (choice.paper.isValid()) fresh->setPageSize(choice.paper);
+    fresh->setPageOrientation(choice.orientation);
+    return fresh;
+}
+
+// One print through the program printer, from its dialog to its last page.
+// When the print fails (leaves by an exception), the program printer is
+// made afresh, keeping the printer or file, the paper and the orientation
+// the user chose in the dialog, so that the next print starts as soundly
+// as the first one did.
+class ProgramPrint {
+public:
+    ProgramPrint() : printer_(programPrinter()), exceptions_(std::uncaught_exceptions()) {}
+    ~ProgramPrint()
+    {
+        if (std::uncaught_exceptions() <= exceptions_) return;
+        PrinterChoice choice = choiceOf(printer_);
+        if (chosenOrientation_) choice.orientation = *chosenOrientation_;
+        renewal = choice;
+    }
+    ProgramPrint(const ProgramPrint&) = delete;
+    ProgramPrint& operator=(const ProgramPrint&) = delete;
+
+    QPrinter& printer() { return printer_; }
+    // The dialog was accepted: the orientation in it is the user's.
+    void chosen() { chosenOrientation_ = printer_.pageLayout().orientation(); }
+
+private:
+    QPrinter& printer_;
+    int exceptions_;
+    std::optional<QPageLayout::Orientation> chosenOrientation_;
+};
+
 // The dialog opens on the printer, file and paper chosen last, for all
 // pages of this report in one copy, first page first, collated: what was
 // chosen for one print does not carry into the next.
@@ -51,12 +124,26 @@ void startAfresh(QPrinter& printer)
     printer.setCopyCount(1);
     printer.setPageOrder(QPrinter::FirstPageFirst);
     printer.setCollateCopies(true);
+    removeServerPageChoice(printer);
 }
 
-void allowRanges(QPrintDialog& dialog)
+// The print dialog of a report. Its range, copies and collation are the
+// program's to make. The 頁面 field that the dialog offers for a CUPS
+// printer hands its pages to the server, which would count them among the
+// pages it is sent, not the report's: it is not offered. When no printer
+// can be reached, the dialog says so above its list, which holds only the
+// print to a file then.
+void prepareDialog(QPrintDialog& dialog)
 {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (auto* pages = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"))) pages->hide();
+    if (auto* pages = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))) pages->hide();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        auto* none = new QLabel(noPrinterMessage(), &dialog);
+        none->setObjectName(QStringLiteral("noPrinter"));
+        if (auto* layout = qobject_cast<QBoxLayout*>(dialog.layout())) layout->insertWidget(0, none);
+    }
 }
 
 // Paper sizes within a point of each other are the same paper.
@@ -115,6 +202,12 @@ void keepOwnOrientation(QPrinter& printer, Orientation own)
 
 QPrinter& programPrinter()
 {
+    if (thePrinter && renewal) {
+        QPrinter* fresh = freshPrinter(*renewal);
+        delete thePrinter;
+        thePrinter = fresh;
+        renewal.reset();
+    }
     if (!thePrinter) {
         thePrinter = new QPrinter(QPrinter::HighResolution);
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -138,6 +231,8 @@ Orientation printerOrientation(const QPrinter& printer)
                                                                         : Orientation::Portrait;
 }
 
+QString noPrinterMessage() { return QStringLiteral("找不到任何印表機，只能列印到檔案。"); }
+
 QString noPageInRangeMessage(int pageCount)
 {
     return QStringLiteral("所選的頁碼範圍內沒有任何頁，報表共 %1 頁。").arg(pageCount);
@@ -158,9 +253,14 @@ std::vector<int> chosenPages(const QPrinter& printer, int pageCount, int current
 
 std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages)
 {
+    const PageSet set = pageSetOf(printer);
+    std::erase_if(pages, [set](int pageIndex) { return !inPageSet(set, pageIndex + 1); });
     if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
-    // A printer that makes its copies itself is sent the pages once.
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    // The copies are made here for every printer, collated or not, and the
+    // print server is sent one copy (printPages): what a printer makes of
+    // copies it is asked for, uncollated ones above all, differs from one
+    // printer to the next.
+    const int copies = std::max(1, printer.copyCount());
     if (copies == 1) return pages;
     std::vector<int> all;
     all.reserve(pages.size() * static_cast<std::size_t>(copies));
@@ -202,27 +302,49 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
     }
     printer.setFullPage(true);
     applyPageLayout(printer, model);
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString printerName = printer.printerName();
+    // The server is asked first: a printer that cannot take the job is
+    // told before any page is painted.
+    if (!toFile) checkPrinterTakesJobs(printerName);
+    // The pages, their set, their order and their copies are chosen.
+    removeServerPageChoice(printer);
+    printer.setCopyCount(1);
     const int total = static_cast<int>(pages.size());
     RunProgress printing(RunProgress::printingText(0, total));
     printing.countFrom(asked);
-    paintPages(model, printer, printer.resolution(), pages,
-               [&printing, total](int painted) { printing.setText(RunProgress::printingText(painted, total)); });
+    const auto painted = [&printing, total](int count) { printing.setText(RunProgress::printingText(count, total)); };
+    if (toFile) {
+        writePdfPages(model, pages, printer.outputFileName(),
+                      {printer.resolution(), printer.docName(), printer.creator()}, painted);
+        return true;
+    }
+    try {
+        paintPages(model, printer, printer.resolution(), pages, painted);
+    } catch (const std::runtime_error& refused) {
+        throw printerFailure(printerName, QString::fromUtf8(refused.what()));
+    }
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw printerFailure(printerName, {});
+    checkJobAccepted(printerName);
     return true;
 }
 
 bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageIndex, const ReportMaker& again)
 {
-    QPrinter& printer = programPrinter();
+    ProgramPrint print;
+    QPrinter& printer = print.printer();
     UsersPaper usersPaper(printer);
     startAfresh(printer);
     printer.setFullPage(true);
     applyPageLayout(printer, model);
     if (!model.isEmpty()) usersPaper.offered(model.page(0).paper);
     QPrintDialog dialog(&printer, parent);
-    allowRanges(dialog);
+    prepareDialog(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dialog.setMinMax(1, std::max(1, model.pageCount()));
     if (dialog.exec() != QDialog::Accepted) return false;
+    print.chosen();
     if (model.isEmpty()) return true;
     const TwipSize laidOut = model.page(0).paper;
     keepOwnOrientation(printer, orientationOf(laidOut));
@@ -284,7 +406,8 @@ bool Report::print(QWidget* parent)
     // the pages the report has. The dialog offers the report's own
     // orientation (and the paper its layout forces), and the report prints
     // in its own orientation whatever is chosen there.
-    QPrinter& printer = programPrinter();
+    ProgramPrint print;
+    QPrinter& printer = print.printer();
     UsersPaper usersPaper(printer);
     startAfresh(printer);
     const PageSettings own = pageSettingsAtStart();
@@ -294,9 +417,10 @@ bool Report::print(QWidget* parent)
         usersPaper.offered(kA4Portrait);
     }
     QPrintDialog dialog(&printer, parent);
-    allowRanges(dialog);
+    prepareDialog(dialog);
     dialog.setMinMax(1, 99999);
     if (dialog.exec() != QDialog::Accepted) return false;
+    print.chosen();
     keepOwnOrientation(printer, own.orientation);
     QElapsedTimer asked;   // the progress window shows two seconds from here
     asked.start();

@@ -33,12 +33,15 @@ void showPreview(const PageModel& model, QWidget* parent, const QString& title, 
 
 // The pages a printer set up by the print dialog asks for, as page indexes
 // (from 0) in the order they are printed: the dialog's page range (all
-// pages when it names none, the current page when it asks for that), last
-// page first when it asks for that (反向), repeated for the copies the
-// printer does not make itself, collated or page by page as it says.
+// pages when it names none, the current page when it asks for that), those
+// of its page set (odd or even page numbers, cups_options.h), last page
+// first when it asks for that (反向), repeated for the copies, collated or
+// page by page as it says. The program makes the copies and the page set
+// itself for every printer; printPages sends the print server one copy
+// and no page choice, so nothing is done twice.
 std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex = 0);
-// Its two halves: the pages the range chooses, in order; and those pages in
-// the order and copies the printer asks for.
+// Its two halves: the pages the range chooses, in order; and those of them
+// in the page set, in the order and copies the printer asks for.
 std::vector<int> chosenPages(const QPrinter& printer, int pageCount, int currentPageIndex = 0);
 std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages);
 
@@ -46,6 +49,12 @@ std::vector<int> inPrintOrder(const QPrinter& printer, std::vector<int> pages);
 // orientation, under the progress window ("列印中… 第 N 頁／共 M 頁").
 // When the range holds none of the pages, nothing is printed (no file is
 // made) and the user is told so under "訊息"; false then.
+//
+// A print to a file is saved as print_file.h says. A print to a printer
+// asks its server first whether the printer takes jobs, and checks that the
+// painting ended well and that the server took the job. Any failure throws
+// PrintFailure (print_failure.h), whose text is for the user; the painting
+// has ended then, and a file print has left nothing of itself.
 bool printPages(const PageModel& model, QPrinter& printer, int currentPageIndex = 0);
 // The same for pages already in print order; the progress window shows
 // two seconds after `asked` (the print dialog's 確定) when it is given.
@@ -65,9 +74,18 @@ bool printPages(const PageModel& model, QPrinter& printer, const std::vector<int
 // that either row is gone, the user is told (rowsChangedMessage) and
 // nothing prints. A paper offered because the layout forces it (and kept
 // in the dialog) is not kept as the user's paper. False when the dialog is
-// cancelled.
+// cancelled. When the print fails, the program printer is made afresh with
+// the printer or file, the paper and the orientation chosen, and the
+// failure is thrown on.
+//
+// The dialog never offers its 頁面 field (it would hand the pages to the
+// print server, not to the mapping of rows), and says noPrinterMessage()
+// above its list when no printer can be reached.
 bool printWithDialog(const PageModel& model, QWidget* parent, int currentPageIndex = 0,
                      const ReportMaker& again = {});
+
+// "找不到任何印表機，只能列印到檔案。"
+QString noPrinterMessage();
 
 // "此報表為橫印報表，將以橫印列印！" or "此報表為直印報表，將以直印列印！".
 QString orientationMessage(Orientation own);

@@ -504,8 +504,7 @@ std::string ReportRunner::rowKey(int row) const
     for (const std::string& field : r_.rowKey()) {
         const int index = r_.rows_->fieldIndex(field);
         if (index < 0) return std::to_string(row);
-        if (!key.empty()) key += '\x1f';
-        key += r_.rows_->at(row, index).toStoredText();
+        db::appendKeyPart(key, r_.rows_->at(row, index));
     }
     return key;
 }

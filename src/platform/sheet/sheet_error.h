@@ -18,7 +18,7 @@ public:
         NoFolder,           // detail: the folder
         FolderNotWritable,  // detail: the folder
         NotAFile,           // the path names a folder or a device, or a link to nothing; detail: the path
-        LinkInPath,         // a folder of the path is a link someone else could have made; detail: the link
+        LinkInPath,         // a folder of the path is a link in a folder other users may write; detail: the link
         NameTooLong,        // the file name is longer than its folder takes; detail: the path
         PathTooLong,        // the whole path is longer than the system takes; detail: the path
         FileReadOnly,       // the old file may not be replaced; detail: the path

@@ -33,13 +33,10 @@ public:
     // file left at the path after a failure is not a valid workbook.
     void save(const std::string& path) const;
 
-    // Writes to a new file in a private folder beside the target and
-    // renames it over the path only once it is complete and on the disk:
-    // on failure the old file at the path is left as it was and nothing of
-    // the save remains. The new file takes the old one's permission bits
-    // (without set-id and sticky bits) and, where the process may set it,
-    // its owner. Checks first what checkReplaceable checks (see
-    // save_target.h for the links it writes through).
+    // Saves through the one save routine of the platform (see
+    // platform/files/replacing_file.h): the old file at the path is
+    // replaced only by the complete new one, and a failure leaves nothing
+    // of the save. Checks first what checkReplaceable checks.
     void saveReplacing(const std::string& path) const;
 
 private:
@@ -56,12 +53,8 @@ private:
     std::size_t active_ = 0;
 };
 
-// Throws SheetError unless a workbook can be put at the path: its name and
-// length are within what its folder takes, every folder of it exists and
-// is reached through no link but the user's own, the last one can be
-// written, and what is already there is a writable regular file (a
-// read-only or otherwise locked file is not replaced) or another user's
-// link, which is replaced; a link that leads nowhere is refused.
+// Throws SheetError unless a workbook can be put at the path, as
+// files::checkSavable tells; the causes are the same.
 void checkReplaceable(const std::string& path);
 
 }  // namespace kelvora::sheet

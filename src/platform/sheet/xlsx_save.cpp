@@ -4,7 +4,7 @@
 #include "platform/sheet/workbook.h"
 
 #include "platform/db/work_progress.h"
-#include "platform/sheet/file_descriptor.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/zip_member_patch.h"
 
@@ -319,7 +319,7 @@ void Workbook::save(const std::string& path) const {
     std::string failure = writeXlsx(path, {});
     if (!failure.empty()) throw SheetError("could not write the workbook \"" + path + "\": " + failure);
     if (!needsMergeCountCorrection()) return;
-    const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    const files::FileDescriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (!file.isOpen()) throw SheetError("could not open the saved workbook \"" + path + "\" again");
     try {
         correctMergeCounts(file.get());

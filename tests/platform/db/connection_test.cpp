@@ -227,6 +227,22 @@ TEST(ConnectionTypes, ATextNotUtf8KeepsItsStoredBytesForWhatComparesOrBindsIt)
     EXPECT_NE(keyOf(Value("W07")), keyOf(Value("W07 ")));
     EXPECT_EQ(keyOf(Value(12)), keyOf(Value("12")));
     EXPECT_EQ(keyOf(Value()), "");
+    // A key of several fields tells every value apart: null, '', ' ', a
+    // number and its text, and where one field ends.
+    const auto keyOfFields = [](std::initializer_list<Value> fields) {
+        std::string key;
+        for (const Value& v : fields) appendKeyPart(key, v);
+        return key;
+    };
+    const std::vector<std::string> keys = {
+        keyOfFields({"C1", Value()}), keyOfFields({"C1", ""}),   keyOfFields({"C1", " "}),
+        keyOfFields({"C1", 12}),      keyOfFields({"C1", "12"}), keyOfFields({"C", "1"}),
+        keyOfFields({"C1"}),          keyOfFields({"C1", Value::stored("\xA4\xFD")}),
+        keyOfFields({"C1", Value::stored("\xA5\xFD")}),
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << i << " " << j;
+    EXPECT_EQ(keyOfFields({"C1", Value()}), keyOfFields({Value::stored(std::string("C1")), Value()}));
     EXPECT_EQ(Value("P1"), Value::stored(std::string("P1")));
     EXPECT_FALSE(Value("P1").keepsOtherBytes());
 }

@@ -146,7 +146,7 @@ TEST(FailureTexts, WorkbookErrorsAreToldByTheirCause)
          QStringLiteral("無法在存放Excel檔的資料夾中寫入檔案，請選擇其他資料夾！\n/srv")},
         {Cause::NotAFile, "/tmp", QStringLiteral("這個路徑不是可以取代的檔案，請輸入其他檔名！\n/tmp")},
         {Cause::LinkInPath, "/srv/share/proj",
-         QStringLiteral("存放Excel檔的路徑中有一個不是您建立的連結，請選擇其他資料夾！\n/srv/share/proj")},
+         QStringLiteral("存放Excel檔的路徑中有一個連結位於其他使用者也可寫入的資料夾中，請選擇其他資料夾！\n/srv/share/proj")},
         {Cause::FileReadOnly, "/x/a.xlsx",
          QStringLiteral("舊的Excel檔是唯讀的或正由其他程式使用，無法取代，請關閉該檔案或輸入其他檔名！\n/x/a.xlsx")},
         {Cause::TextTooLong, "40000",

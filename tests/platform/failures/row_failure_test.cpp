@@ -39,7 +39,7 @@ TEST(RowFailure, TheRowAndFieldStandBetweenTheCauseAndItsDetail)
     };
     const Case cases[] = {
         {"a field inside a row", [&] { atRow(w07, [&] { inField("DESC", tooLong); }); },
-         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n工單：W07 ，欄位：DESC\n文字長度：40000 個字")},
+         QStringLiteral("有一格的文字超過Excel一格可存放的 32767 個字，無法轉檔！\n工單：「W07 」，欄位：DESC\n文字長度：40000 個字")},
         // A failure of the whole database is not the row's: no row line.
         {"the database busy at a customer",
          [] { atRow({RowKind::Customer, "C01", {}}, [] { throw db::DbError("database is locked", SQLITE_BUSY); }); },
@@ -58,15 +58,15 @@ TEST(RowFailure, TheRowAndFieldStandBetweenTheCauseAndItsDetail)
         // The row's own value failed: the row is named.
         {"a value out of range",
          [&] { atRow(w07, [] { throw db::DbError("integer overflow", SQLITE_ERROR); }); },
-         QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：W07 \ninteger overflow")},
+         QStringLiteral("資料庫作業失敗，請通知系統管理員！\n工單：「W07 」\ninteger overflow")},
         {"the program's own sentence, without detail",
          [&] { atRow(w07, [] { throw std::runtime_error("金額超出可存放的範圍，無法寫入營業額總表。"); }); },
-         QStringLiteral("金額超出可存放的範圍，無法寫入營業額總表。\n工單：W07 ")},
+         QStringLiteral("金額超出可存放的範圍，無法寫入營業額總表。\n工單：「W07 」")},
         {"the innermost row counts",
          [&] { atRow(w07, [] { atRow({RowKind::WorkOrder, "W08", "CODE"}, [] { throw std::logic_error("bad"); }); }); },
          QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：W08，欄位：CODE\nbad")},
         {"something that is no exception", [&] { atRow(w07, [] { throw 42; }); },
-         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：W07 ")},
+         QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：「W07 」")},
         {"an empty number", [] { atRow({}, [] { throw std::logic_error("bad"); }); },
          QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n工單：（空白）\nbad")},
         {"a number longer than a line",
@@ -75,6 +75,31 @@ TEST(RowFailure, TheRowAndFieldStandBetweenTheCauseAndItsDetail)
              QStringLiteral("…\nbad")},
     };
     for (const Case& c : cases) EXPECT_EQ(textOf(c.action), c.text) << c.what;
+
+    // Two codes never read alike: a blank at an end shows between 「」, and
+    // bytes that are not UTF-8 (Big5 from an older program) follow in hex.
+    const struct {
+        std::string stored;
+        QString line;
+    } codes[] = {
+        {"W1151208", QStringLiteral("工單：W1151208")},
+        {"W1151208 ", QStringLiteral("工單：「W1151208 」")},
+        {" W1151208", QStringLiteral("工單：「 W1151208」")},
+        {"W\xA4\xFD", QStringLiteral("工單：「W\uFFFD\uFFFD」(57 A4 FD)")},
+        {"W\xA5\xFD", QStringLiteral("工單：「W\uFFFD\uFFFD」(57 A5 FD)")},
+        {"W\xEF\xBF\xBD\xEF\xBF\xBD", QStringLiteral("工單：W\uFFFD\uFFFD")},
+        {"W\xA4\xFD ", QStringLiteral("工單：「W\uFFFD\uFFFD 」(57 A4 FD 20)")},
+        {"W07\n", QStringLiteral("工單：「W07?」(57 30 37 0A)")},
+        {"", QStringLiteral("工單：（空白）")},
+        {"  ", QStringLiteral("工單：「  」")},
+        {"工單一", QStringLiteral("工單：工單一")},
+    };
+    for (const auto& c : codes) {
+        EXPECT_EQ(textOf([&] { atRow({RowKind::WorkOrder, c.stored, {}}, [] { throw std::logic_error("bad"); }); }),
+                  QStringLiteral("發生未預期的錯誤，請通知系統管理員！\n") + c.line + QStringLiteral("\nbad"));
+    }
+    EXPECT_EQ(rowLine({RowKind::Customer, "\xB4\xFA\xB8\xD5", "SNAME"}),
+              QStringLiteral("客戶：「\uFFFD\uFFFD\uFFFD\uFFFD」(B4 FA B8 D5)，欄位：SNAME"));
 
     // The result of a row that does not fail comes through.
     EXPECT_EQ(atRow(w07, [] { return 7; }), 7);
@@ -86,6 +111,12 @@ TEST(RowFailure, TheRowAndFieldStandBetweenTheCauseAndItsDetail)
         EXPECT_STREQ(e.what(), "work order \"W07 \", field DESC: a cell text of 40000 characters");
         EXPECT_EQ(e.causeDescription(), "a cell text of 40000 characters");
         EXPECT_EQ(e.row().field, "DESC");
+    }
+    try {
+        atRow({RowKind::WorkOrder, "W\xA4\xFD", {}}, [] { throw std::logic_error("bad"); });
+    } catch (const RowFailure& e) {
+        EXPECT_STREQ(e.what(), "work order \"W\xEF\xBF\xBD\xEF\xBF\xBD\" (57 A4 FD): bad");
+        EXPECT_EQ(e.row().key, "W\xA4\xFD");
     }
 }
 

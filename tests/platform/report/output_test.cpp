@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDialog>
+#include <QDir>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFileInfo>
@@ -391,8 +392,9 @@ TEST(ReportOutput, AClosedPreviewReleasesItsPages)
 }
 
 // Painting 2,000 pages to a file through the print dialog: the progress
-// window counts the pages painted while the file grows, and is gone when
-// the print ends.
+// window counts the pages painted while the file grows beside the place of
+// the print, which it takes only when whole, and is gone when the print
+// ends.
 TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows)
 {
     RunProgress::setDelay(0, 0);
@@ -400,7 +402,14 @@ TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows
     const QString path = dir.filePath(QStringLiteral("many.pdf"));
     auto r = reportOfPages(2000);
     const PageModel& model = r->run(kA4Portrait);
-    struct Seen { int painted; qint64 bytes; };
+    struct Seen { int painted; qint64 bytes; bool inPlace; };
+    // What the print has written so far: the files it holds open there.
+    const auto written = [&dir] {
+        qint64 bytes = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget().startsWith(dir.path() + QLatin1Char('/'))) bytes += QFileInfo(fd.filePath()).size();
+        return bytes;
+    };
     std::vector<Seen> seen;
     QString label;
     QTimer watch;   // it fires while the progress window lets events run
@@ -411,7 +420,7 @@ TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows
         label = progress->labelText();
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^列印中… 第 (\\d+) 頁／共 2000 頁$")).match(label);
         ASSERT_TRUE(m.hasMatch()) << label.toStdString();
-        seen.push_back({m.captured(1).toInt(), QFileInfo(path).size()});
+        seen.push_back({m.captured(1).toInt(), written(), QFileInfo::exists(path)});
     });
     watch.start();
     PreviewWindow window(model, "rptPages", nullptr);
@@ -423,6 +432,7 @@ TEST(ReportOutput, PrintingManyPagesShowsTheCountOfPagesPaintedWhileTheFileGrows
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].painted, seen[i - 1].painted);
     EXPECT_GT(seen.back().bytes, seen[seen.size() / 2].bytes) << "the file grows while the pages are painted";
     EXPECT_GT(seen[seen.size() / 2].bytes, 0);
+    EXPECT_FALSE(seen.back().inPlace) << "the print takes its place only when whole";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(RunProgress::printingText(3, 2000), QStringLiteral("列印中… 第 3 頁／共 2000 頁"));
 }

@@ -1,9 +1,9 @@
 // A workbook saved over an old file: the old file's permission bits (not
 // its set-id bits) and owner kept, the user's own symbolic links written
 // through and anyone else's replaced, names checked against the folder, the
-// scratch data kept in a private folder beside the target that no other
-// user can turn elsewhere, and what crashed saves left cleared at the next
-// save in their folder, nothing else.
+// one temporary file beside the target that no other user can turn
+// elsewhere, the library's scratch files in the temporary folder, and what
+// killed saves left cleared at the next save in their folder, nothing else.
 #include "other_user.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/workbook.h"
@@ -215,11 +215,12 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
         bool folderOfOther;    // the folder belongs to the other user
         bool needsTwoUsers;    // the check is by owner
         bool followed;
+        gid_t folderGroup = 0;   // a group other than the user's
     };
     const Case cases[] = {
         {"the user's link in the user's own folder", 0755, false, false, false, true},
         {"the user's link in a folder anyone may write", 0777, false, false, false, false},
-        {"the user's link in a folder the group may write", 0775, false, false, false, false},
+        {"the user's link in a folder another group may write", 0775, false, false, false, false, test::kOtherGroup},
         {"the user's link in the user's sticky folder", 01777, false, false, false, true},
         {"a link planted in a folder anyone may write", 0777, true, false, false, false},
         {"a link planted in a sticky folder", 01777, true, false, true, false},
@@ -232,6 +233,9 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
         const fs::path folder = sharedFolder("links" + std::to_string(++run), c.folderMode);
         if (c.folderOfOther) {
             ASSERT_EQ(::chown(folder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        }
+        if (c.folderGroup) {
+            ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), c.folderGroup), 0);
         }
         const fs::path link = folder / "成本分析一覽表-1131214.xlsx";
         auto plant = [&] { return ::symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; };
@@ -309,19 +313,19 @@ TEST_F(SaveReplacing, ALinkInTheFolderPartOfThePathIsFollowedOnlyUnderTheLinkRul
     EXPECT_TRUE(isZip(real / "book.xlsx"));
 }
 
-// The other user watches the shared folder; the moment the save's private
-// folder appears there, it tries to put a link to the user's private file
-// inside it and to swap the folder itself for a link to the user's private
-// folder. Neither may redirect the save.
-TEST_F(SaveReplacing, ALinkSwappedInForTheScratchFolderCannotRedirectTheSave)
+// The other user watches the shared folder; the moment the save's
+// temporary file appears there, it moves it away and puts a link to the
+// user's private file under its name. The save writes through its own
+// descriptor and puts in place only the file it made: the private file is
+// never touched, and the target is the new workbook or, refused, the old.
+TEST_F(SaveReplacing, ALinkSwappedInForTheTemporaryFileCannotRedirectTheSave)
 {
     const fs::path victim = privateFile();
     const fs::path shared = sharedFolder("shared", 0777);
     const fs::path target = shared / "成本分析一覽表-1131214.xlsx";
+    { std::ofstream(target) << "old workbook"; }
     fillRows(100000);
 
-    enum : int { Swapped = 1, LinkInsideRefused = 2 };
-    const bool twoUsers = canSwitchUsers();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     test::OtherUserProcess other([&] {
@@ -336,16 +340,11 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheScratchFolderCannotRedirectTheSave)
                 const auto* e = reinterpret_cast<const inotify_event*>(events + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
                 if (!e->len || !startsWith(e->name, ".kelvora-save-")) continue;
-                const fs::path scratch = shared / e->name;
-                int result = 0;
-                // The same user standing in may write in the folder anyway.
-                if (twoUsers && ::symlink(victim.c_str(), (scratch / "workbook.xlsx").c_str()) != 0 &&
-                    errno == EACCES)
-                    result |= LinkInsideRefused;
-                if (::rename(scratch.c_str(), (shared / "moved-away").c_str()) == 0 &&
-                    ::symlink(victim.parent_path().c_str(), scratch.c_str()) == 0)
-                    result |= Swapped;
-                return result;
+                const fs::path made = shared / e->name;
+                return ::rename(made.c_str(), (shared / "moved-away").c_str()) == 0 &&
+                               ::symlink(victim.c_str(), made.c_str()) == 0
+                           ? 0
+                           : 1;
             }
         }
     });
@@ -354,24 +353,22 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheScratchFolderCannotRedirectTheSave)
     ::close(ready[0]);
     ::close(ready[1]);
 
-    book.saveReplacing(target.string());
-    const int attack = other.wait();
-    ASSERT_GE(attack, 0);
-    ASSERT_LT(attack, 100);
-    EXPECT_TRUE(attack & Swapped) << "the other user could not swap the folder: the test shows nothing";
-    if (twoUsers) {
-        EXPECT_TRUE(attack & LinkInsideRefused) << "another user could write in the private folder";
+    try {
+        book.saveReplacing(target.string());
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.cause(), SheetError::Cause::WriteFailed) << e.what();
     }
-    EXPECT_TRUE(isZip(target));
+    ASSERT_EQ(other.wait(), 0) << "the other user could not swap the file: the test shows nothing";
     EXPECT_TRUE(S_ISREG(statOf(target).st_mode));
+    EXPECT_TRUE(isZip(target) || fileText(target) == "old workbook");
     expectUntouched(victim);
 }
 
-// While a large workbook is saved, every file made anywhere it could write
-// is seen: the library's scratch files and the new workbook appear in the
-// private folder beside the target only, not in the temporary folder the
-// environment names.
-TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheTargetOnly)
+// While a large workbook is saved, every file made where it could write is
+// seen: beside the target the one temporary file, renamed over it at the
+// end, and the library's scratch files, each removed at once; nothing in
+// the temporary folder the environment names.
+TEST_F(SaveReplacing, OneTemporaryFileBesideTheTargetWithTheLibrarysScratchAndNothingElsewhere)
 {
     const fs::path target = dir / "book.xlsx";
     writeOld(target, 0644);
@@ -385,7 +382,6 @@ TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheT
     const int temporaryWatch = ::inotify_add_watch(notify, temporary.c_str(), IN_CREATE | IN_MOVED_TO);
     ASSERT_GE(targetWatch, 0);
     ASSERT_GE(temporaryWatch, 0);
-    std::mutex seenLock;
     std::map<std::string, std::vector<std::string>> seen;   // folder -> what was made in it
     std::map<int, std::string> folderOf{{targetWatch, "target"}, {temporaryWatch, "temporary"}};
     std::atomic<bool> saving{true};
@@ -399,14 +395,7 @@ TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheT
                 for (ssize_t at = 0; at < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(events + at);
                     at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                    if (!e->len) continue;
-                    const std::string name = e->name;
-                    std::lock_guard<std::mutex> hold(seenLock);
-                    seen[folderOf[e->wd]].push_back(name);
-                    if (e->wd == targetWatch && (e->mask & IN_ISDIR) && startsWith(name, ".kelvora-save-")) {
-                        const int w = ::inotify_add_watch(notify, (dir / name).c_str(), IN_CREATE | IN_MOVED_FROM);
-                        if (w >= 0) folderOf[w] = "private";
-                    }
+                    if (e->len) seen[folderOf[e->wd]].push_back(e->name);
                 }
             }
             if (last) return;
@@ -423,18 +412,15 @@ TEST_F(SaveReplacing, TheLibrarysScratchFilesAreMadeInThePrivateFolderBesideTheT
     watcher.join();
     ::close(notify);
 
-    ASSERT_EQ(seen["target"].size(), 2u) << "the private folder, then the new workbook";
-    EXPECT_TRUE(startsWith(seen["target"][0], ".kelvora-save-"));
-    EXPECT_EQ(seen["target"][1], "book.xlsx");
+    const std::vector<std::string>& made = seen["target"];
+    ASSERT_GE(made.size(), 3u) << "the temporary file, the library's scratch files, the new workbook";
+    EXPECT_TRUE(startsWith(made.front(), ".kelvora-save-")) << made.front();
+    EXPECT_EQ(made.back(), "book.xlsx");
+    for (std::size_t i = 1; i + 1 < made.size(); ++i) EXPECT_TRUE(startsWith(made[i], "tmp.")) << made[i];
     EXPECT_TRUE(seen["temporary"].empty()) << seen["temporary"].front();
-    int libraryScratch = 0;
-    for (const std::string& name : seen["private"]) {
-        if (startsWith(name, "tmp.")) ++libraryScratch;
-        else EXPECT_EQ(name, "workbook.xlsx");
-    }
-    EXPECT_GT(libraryScratch, 0) << "the library's scratch files were seen nowhere";
     EXPECT_TRUE(isZip(target));
     EXPECT_EQ(entries(dir), (std::set<std::string>{"book.xlsx", "tmp"}));
+    EXPECT_EQ(entries(temporary), std::set<std::string>{});
 }
 
 TEST_F(SaveReplacing, ANameThePathsFolderTakesIsSavedALongerOneIsRefusedBeforeTheWork)
@@ -475,86 +461,50 @@ TEST_F(SaveReplacing, ANameThePathsFolderTakesIsSavedALongerOneIsRefusedBeforeTh
     EXPECT_EQ(entries(dir), std::set<std::string>{name});
 }
 
-TEST_F(SaveReplacing, TheSweepRemovesTheLeftoversOfCrashedSavesAndNothingElse)
+TEST_F(SaveReplacing, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse)
 {
     const fs::path shared = sharedFolder("shared", 0777);
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    auto age = [&](const fs::path& p) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
-    };
     auto file = [&](const std::string& name, bool old) {
         { std::ofstream(shared / name) << "partial"; }
-        if (old) fs::last_write_time(shared / name, hourAgo);
+        if (old) fs::last_write_time(shared / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
         return name;
     };
-    auto folder = [&](const std::string& name, mode_t mode, bool withWorkbook) {
-        fs::create_directories(shared / name);
-        if (withWorkbook) { std::ofstream(shared / name / "workbook.xlsx") << "partial"; }
-        ::chmod((shared / name).c_str(), mode);
-        age(shared / name);
-        return name;
-    };
-    auto lockedOpen = [&](const std::string& name, int flags) {
-        const int fd = ::open((shared / name).c_str(), flags);
-        EXPECT_EQ(::flock(fd, LOCK_EX), 0) << name;
-        return fd;
-    };
 
-    // The program's own leftovers.
-    file(".kelvora-save-k3x9q0ab.tmp", true);     // an earlier version's scratch file, from before this run
-    folder(".kelvora-save-Ab3dE9", 0700, true);   // a crashed save's private folder
-    folder(".kelvora-save-Zz0000", 0700, false);
-    // One of a disk that keeps no modes, where every folder reads 0755.
-    folder(".kelvora-save-Open01", 0755, true);
-
+    // A killed save's temporary file.
+    file(".kelvora-save-k3x9q0ab.tmp", true);
     // Not leftovers: what a running save holds, what may be one that has
-    // not locked yet, other names, links.
+    // not locked yet, other names, links, folders.
     std::set<std::string> kept = {
         file(".kelvora-save-zz11yy22.tmp", false),
         file(".kelvora-save-short.tmp", true),
         file("notes.tmp", true),
-        folder(".kelvora-save-Live01", 0700, true),
         file(".kelvora-save-live0001.tmp", true),
-        ".kelvora-save-New001",
         ".kelvora-save-link0001.tmp",
-        ".kelvora-save-Link01",
+        ".kelvora-save-dir00001.tmp",
     };
-    const int live = lockedOpen(".kelvora-save-Live01", O_RDONLY | O_DIRECTORY);
-    const int liveFile = lockedOpen(".kelvora-save-live0001.tmp", O_RDONLY);
-    fs::create_directories(shared / ".kelvora-save-New001");
-    ::chmod((shared / ".kelvora-save-New001").c_str(), 0700);
+    const int live = ::open((shared / ".kelvora-save-live0001.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
     const fs::path victim = privateFile();
     fs::create_symlink(victim, shared / ".kelvora-save-link0001.tmp");
-    fs::create_symlink(victim.parent_path(), shared / ".kelvora-save-Link01");
-    age(shared / ".kelvora-save-Link01");
-    age(victim);
+    fs::create_directories(shared / ".kelvora-save-dir00001.tmp");
+    fs::last_write_time(victim, fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     // Another user's, named like the program's.
     if (canSwitchUsers()) {
         ASSERT_EQ(asOtherUser([&] {
-                      int failed = 0;
-                      failed |= ::mkdir((shared / ".kelvora-save-Other1").c_str(), 0700);
                       const int f = ::open((shared / ".kelvora-save-other001.tmp").c_str(), O_CREAT | O_WRONLY, 0600);
-                      failed |= f < 0;
-                      ::close(f);
-                      failed |= ::symlink(victim.c_str(), (shared / ".kelvora-save-other002.tmp").c_str());
-                      return failed ? 1 : 0;
+                      const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+                      return f >= 0 && ::futimens(f, times) == 0 ? 0 : 1;
                   }),
                   0);
-        for (const char* name : {".kelvora-save-Other1", ".kelvora-save-other001.tmp", ".kelvora-save-other002.tmp"}) {
-            age(shared / name);
-            kept.insert(name);
-        }
+        kept.insert(".kelvora-save-other001.tmp");
     }
 
     book.saveReplacing((shared / "book.xlsx").string());
     ::close(live);
-    ::close(liveFile);
     std::set<std::string> expected = kept;
     expected.insert("book.xlsx");
     EXPECT_EQ(entries(shared), expected);
-    EXPECT_EQ(entries(shared / ".kelvora-save-Live01"), std::set<std::string>{"workbook.xlsx"});
     expectUntouched(victim);
 }
 

@@ -415,7 +415,7 @@ TEST_F(XlsxSaveTest, AFailedSaveLeavesTheOldFileAsItWas) {
         } catch (const SheetError& e) {
             threw = true;
             std::string text = e.what();
-            EXPECT_NE(text.find("could not write the workbook \"" + file.string() + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find("could not write \"" + file.string() + "\""), std::string::npos) << text;
             EXPECT_EQ(text.find(".tmp"), std::string::npos) << "the scratch file is no concern of the user";
         }
         ::setrlimit(RLIMIT_FSIZE, &oldLimit);

@@ -1,7 +1,8 @@
-#include "platform/sheet/save_target.h"
+#include "platform/files/save_target.h"
 
-#include "platform/sheet/scratch_folder.h"
-#include "platform/sheet/sheet_error.h"
+#include "platform/files/link_rule.h"
+#include "platform/files/name_length.h"
+#include "platform/files/replacing_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,17 +14,15 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kelvora::sheet {
+namespace kelvora::files {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Cause = SheetError::Cause;
+using Cause = SaveError::Cause;
 
 std::string systemError(int err) { return std::strerror(err); }
-
-bool isTrustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
 // At most this many links are followed in one path, as the system does.
 constexpr int kMaxLinks = 40;
@@ -82,7 +81,11 @@ public:
                 continue;
             }
             if (names.empty()) {
-                checkNameLength(name);
+                const NameLength length = nameLength(folder_.get(), name);
+                if (!length.fits())
+                    throw SaveError(Cause::NameTooLong, path_,
+                                    "the name \"" + name + "\" has " + std::to_string(length.length) + " " +
+                                        length.unit + "; its folder takes " + std::to_string(length.limit));
                 struct stat info {};
                 if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
                     if (followedLastLink_ && (errno == ENOENT || errno == ENOTDIR)) throw leadsNowhere(lastLinkTarget_);
@@ -109,9 +112,9 @@ public:
             struct stat info {};
             if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
                 if (!isTheUsersLink(info))
-                    throw SheetError(Cause::LinkInPath, joined(folderPath_, name),
+                    throw SaveError(Cause::LinkInPath, joined(folderPath_, name),
                                      "\"" + joined(folderPath_, name) + "\" in the path \"" + path_ +
-                                         "\" is a symbolic link someone else could have made");
+                                         "\" is a symbolic link in a folder other users may write");
                 follow(linkText(folder_.get(), name), names, false);
                 continue;
             }
@@ -137,9 +140,7 @@ private:
     // Goes on at what the link names, from the folder it lies in.
     void follow(const std::string& target, std::deque<std::string>& names, bool isLast)
     {
-        if (++links_ > kMaxLinks)
-            throw SheetError(Cause::NotAFile, path_,
-                             "\"" + path_ + "\" is a loop of symbolic links, not a file that can be replaced");
+        if (++links_ > kMaxLinks) throw folderFailure(ELOOP, path_);
         if (target.empty()) throw leadsNowhere(target);
         std::deque<std::string> steps = componentsOf(target);
         if (isLast && steps.empty()) throw notAFile();
@@ -149,57 +150,35 @@ private:
         lastLinkTarget_ = target;
     }
 
-    // Whether only the user (or root) could have put this link where it
-    // is: its owner is one of them, and so is its folder's, which no one
-    // else may write or which is sticky (where only a link's owner, the
-    // folder's owner and root may replace a link). Where the file system
-    // keeps no modes, the owner is all there is to tell.
-    bool isTheUsersLink(const struct stat& link)
+    bool isTheUsersLink(const struct stat& link) const
     {
-        if (!isTrustedOwner(link.st_uid)) return false;
         struct stat folder {};
-        if (::fstat(folder_.get(), &folder) != 0) return false;
-        if (isTrustedOwner(folder.st_uid) &&
-            ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0))
-            return true;
-        return !keepsUnixModes(folder_.get(), folderPath_);
+        return ::fstat(folder_.get(), &folder) == 0 && linkIsFollowed(link, folder);
     }
-
-    void checkNameLength(const std::string& name) const
-    {
-        errno = 0;
-        long nameMax = ::fpathconf(folder_.get(), _PC_NAME_MAX);
-        if (nameMax <= 0) nameMax = NAME_MAX;
-        if (name.size() > static_cast<std::size_t>(nameMax))
-            throw SheetError(Cause::NameTooLong, path_,
-                             "the name \"" + name + "\" has " + std::to_string(name.size()) +
-                                 " bytes; its folder takes " + std::to_string(nameMax));
-    }
-
-    SheetError folderFailure(int err, const std::string& folder) const
+    SaveError folderFailure(int err, const std::string& folder) const
     {
         if (followedLastLink_ && (err == ENOENT || err == ENOTDIR)) return leadsNowhere(lastLinkTarget_);
         if (err == ENOENT || err == ENOTDIR)
-            return SheetError(Cause::NoFolder, folder, "the folder \"" + folder + "\" does not exist");
+            return SaveError(Cause::NoFolder, folder, "the folder \"" + folder + "\" does not exist");
         if (err == ENAMETOOLONG)
-            return SheetError(Cause::PathTooLong, path_, "the path \"" + path_ + "\" is longer than the system takes");
+            return SaveError(Cause::PathTooLong, path_, "the path \"" + path_ + "\" is longer than the system takes");
         if (err == ELOOP)
-            return SheetError(Cause::NotAFile, path_,
+            return SaveError(Cause::NotAFile, path_,
                               "\"" + path_ + "\" is a loop of symbolic links, not a file that can be replaced");
-        return SheetError(Cause::FolderNotWritable, folder,
+        return SaveError(Cause::FolderNotWritable, folder,
                           "cannot open the folder \"" + folder + "\": " + systemError(err));
     }
 
-    SheetError leadsNowhere(const std::string& missing) const
+    SaveError leadsNowhere(const std::string& missing) const
     {
-        return SheetError(Cause::NotAFile, path_,
+        return SaveError(Cause::NotAFile, path_,
                           "\"" + path_ + "\" is a symbolic link to \"" + missing +
                               "\", which does not exist: not a file that can be replaced");
     }
 
-    SheetError notAFile() const
+    SaveError notAFile() const
     {
-        return SheetError(Cause::NotAFile, path_, "\"" + path_ + "\" is not a file that can be replaced");
+        return SaveError(Cause::NotAFile, path_, "\"" + path_ + "\" is not a file that can be replaced");
     }
 
     const std::string path_;
@@ -214,12 +193,12 @@ private:
 
 SaveTarget checkedSaveTarget(const std::string& path)
 {
-    if (path.empty()) throw SheetError("no path was given for the workbook");
+    if (path.empty()) throw SaveError(Cause::NotAFile, path, "no path was given");
     std::error_code ec;
     const std::string absolute = fs::path(path).is_absolute() ? path : fs::absolute(path, ec).string();
     // The system's limit counts the terminating null.
     if (absolute.size() + 1 > PATH_MAX)
-        throw SheetError(Cause::PathTooLong, path,
+        throw SaveError(Cause::PathTooLong, path,
                          "the path \"" + path + "\" is longer than the " + std::to_string(PATH_MAX) +
                              " bytes the system takes");
     SaveTarget result = PathWalk(absolute).run();
@@ -227,9 +206,9 @@ SaveTarget checkedSaveTarget(const std::string& path)
 
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0 || !S_ISDIR(folder.st_mode))
-        throw SheetError(Cause::NoFolder, result.folder, "the folder \"" + result.folder + "\" does not exist");
+        throw SaveError(Cause::NoFolder, result.folder, "the folder \"" + result.folder + "\" does not exist");
     if (::faccessat(folderFd, ".", W_OK | X_OK, 0) != 0)
-        throw SheetError(Cause::FolderNotWritable, result.folder,
+        throw SaveError(Cause::FolderNotWritable, result.folder,
                          "the folder \"" + result.folder + "\" cannot be written: " + systemError(errno));
 
     struct stat old {};
@@ -238,18 +217,18 @@ SaveTarget checkedSaveTarget(const std::string& path)
     // may replace the entry.
     const uid_t me = ::geteuid();
     if ((folder.st_mode & S_ISVTX) && me != 0 && old.st_uid != me && folder.st_uid != me)
-        throw SheetError(Cause::FileReadOnly, path,
+        throw SaveError(Cause::FileReadOnly, path,
                          "\"" + path + "\" belongs to another user in a folder where only its owner may replace it");
-    if (S_ISLNK(old.st_mode)) return result;   // someone else's link, replaced
+    if (S_ISLNK(old.st_mode)) return result;   // a link the rule does not follow, replaced
     if (!S_ISREG(old.st_mode))
-        throw SheetError(Cause::NotAFile, path, "\"" + path + "\" is not a file that can be replaced");
+        throw SaveError(Cause::NotAFile, path, "\"" + path + "\" is not a file that can be replaced");
     if (::faccessat(folderFd, result.name.c_str(), W_OK, 0) != 0)
-        throw SheetError(Cause::FileReadOnly, path,
+        throw SaveError(Cause::FileReadOnly, path,
                          "the file \"" + path + "\" cannot be replaced: " + systemError(errno));
     // Root may write anything; a file marked read-only is still kept.
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        throw SheetError(Cause::FileReadOnly, path, "the file \"" + path + "\" is read-only and cannot be replaced");
+        throw SaveError(Cause::FileReadOnly, path, "the file \"" + path + "\" is read-only and cannot be replaced");
     return result;
 }
 
-}  // namespace kelvora::sheet
+}  // namespace kelvora::files

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace kelvora::sheet {
+namespace kelvora::files {
 
 class FileDescriptor {
 public:
@@ -26,9 +26,10 @@ public:
 
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
 
-}  // namespace kelvora::sheet
+}  // namespace kelvora::files
