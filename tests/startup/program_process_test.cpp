@@ -1028,20 +1028,31 @@ INSTANTIATE_TEST_SUITE_P(
                + (info.param.costsToRepair ? "_InTheCostRepair" : "_InTheRefill");
     });
 
+// Every entry of a folder, hidden ones included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 // While printing pages to a file (the progress window back after the print
-// dialog, the file begun), the signal stops the painting.
+// dialog, the save's temporary file begun beside the file), the signal
+// stops the painting; nothing of the print is left in its folder.
 TEST_F(ProgramDriven, ALogoutWhilePagesArePrintedStopsThePrint)
 {
     prepareSample(false);
     const QByteArray works = digest("PWORK");
-    const QString printed = root.filePath(QStringLiteral("printed.pdf"));
-    startDriven("print", false, printed);
+    const QString folder = root.filePath(QStringLiteral("prints"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    startDriven("print", false, folder + QStringLiteral("/printed.pdf"));
     ASSERT_TRUE(waitForShown("shown QPrintDialog")) << said.toStdString();
     const qsizetype dialogAt = said.indexOf("shown QPrintDialog");
-    ASSERT_TRUE(waitForShown("shown QProgressDialog", dialogAt, [&] { return QFile::exists(printed); }))
+    ASSERT_TRUE(waitForShown("shown QProgressDialog", dialogAt, [&] { return !entriesOf(folder).isEmpty(); }))
         << said.toStdString();
+    ASSERT_EQ(entriesOf(folder).size(), 1);
+    ASSERT_TRUE(entriesOf(folder).front().startsWith(QLatin1Char('.'))) << "the print ended before the signal";
     expectClosedAsEscOn(SIGTERM);
     EXPECT_EQ(digest("PWORK"), works);
+    EXPECT_EQ(entriesOf(folder), QStringList{});
 }
 
 // A modal window over the run (the preview, the print dialog, the export
@@ -1096,7 +1107,6 @@ TEST_F(ProgramDriven, ALogoutDuringAnExportStopsItAndKeepsTheOldWorkbook)
         QFile file(workbook);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("成本分析.xlsx")});
+        EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("成本分析.xlsx")});
     }
 }
