@@ -1,13 +1,11 @@
-// A workbook saved over an old file: the old file's permission bits (not
-// its set-id bits) and owner kept, the user's own symbolic links written
+// A file saved over an old one: the old file's permission bits (not its
+// set-id bits) and owner kept, the user's own symbolic links written
 // through and anyone else's replaced, names checked against the folder, the
 // one temporary file beside the target that no other user can turn
-// elsewhere, the library's scratch files in the temporary folder, and what
-// killed saves left cleared at the next save in their folder, nothing else.
-#include "other_user.h"
-#include "platform/sheet/sheet_error.h"
-#include "platform/sheet/workbook.h"
-#include "platform/sheet/worksheet.h"
+// elsewhere, and what killed saves left cleared at the next save in their
+// folder, nothing else.
+#include "platform/files/replacing_file.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <random>
 #include <set>
@@ -32,12 +31,12 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kelvora::sheet {
+namespace kelvora::files {
 namespace {
 
 namespace fs = std::filesystem;
-using test::asOtherUser;
-using test::canSwitchUsers;
+using kelvora::test::asOtherUser;
+using kelvora::test::canSwitchUsers;
 
 std::string fileText(const fs::path& p)
 {
@@ -56,14 +55,29 @@ struct stat statOf(const fs::path& p)
     return info;
 }
 
-SheetError::Cause causeOfSaving(const Workbook& book, const fs::path& path)
+// A writer of the save routine: a small zip-like file written through its
+// descriptor, the commit held back when another user is to act meanwhile.
+struct Writer {
+    std::chrono::milliseconds beforeCommit{0};
+    void saveReplacing(const std::string& path) const
+    {
+        ReplacingFile file(path);
+        const std::string content = "PK new file";
+        if (::write(file.fd(), content.data(), content.size()) != static_cast<ssize_t>(content.size()))
+            throw file.writeFailure(errno, "write");
+        std::this_thread::sleep_for(beforeCommit);
+        file.commit();
+    }
+};
+
+std::optional<SaveError::Cause> causeOfSaving(const Writer& book, const fs::path& path)
 {
     try {
         book.saveReplacing(path.string());
-    } catch (const SheetError& e) {
+    } catch (const SaveError& e) {
         return e.cause();
     }
-    return SheetError::Cause::Other;
+    return std::nullopt;
 }
 
 bool startsWith(const std::string& text, const std::string& lead) { return text.rfind(lead, 0) == 0; }
@@ -78,7 +92,6 @@ protected:
         fs::create_directories(dir);
         // The other user of the shared folders reaches them through here.
         fs::permissions(dir, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-        book.activeSheet().range("A1").setValue(std::string_view("'成本分析"));
     }
     void TearDown() override
     {
@@ -122,19 +135,11 @@ protected:
         EXPECT_EQ(statOf(file).st_uid, ::geteuid()) << file;
         EXPECT_EQ(entries(file.parent_path()), std::set<std::string>{file.filename().string()});
     }
-    // A large workbook, whose save takes long enough for others to act.
-    void fillRows(int rows)
-    {
-        Worksheet& sheet = book.activeSheet();
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= 6; ++c) sheet.cells(r, c).setValue(r * 10.0 + c);
-    }
-
     fs::path dir;
-    Workbook book;
+    Writer book;
 };
 
-TEST_F(SaveReplacing, TheReplacedWorkbookKeepsTheOldFilesPermissionBitsWithoutTheSpecialOnes)
+TEST_F(SaveReplacing, TheReplacedFileKeepsTheOldFilesPermissionBitsWithoutTheSpecialOnes)
 {
     struct Case {
         mode_t old, kept;
@@ -158,7 +163,7 @@ TEST_F(SaveReplacing, TheReplacedWorkbookKeepsTheOldFilesPermissionBitsWithoutTh
     EXPECT_EQ(statOf(fresh).st_mode & 07777, 0666 & ~mask);
 }
 
-TEST_F(SaveReplacing, TheReplacedWorkbookKeepsItsOwnerWhereTheProcessMaySetIt)
+TEST_F(SaveReplacing, TheReplacedFileKeepsItsOwnerWhereTheProcessMaySetIt)
 {
     const fs::path file = dir / "book.xlsx";
     writeOld(file, 0640);
@@ -193,8 +198,8 @@ TEST_F(SaveReplacing, ASymbolicLinkIsWrittenThroughToTheFileItNames)
     // land wherever it points.
     const fs::path dangling = dir / "later.xlsx";
     fs::create_symlink(dir / "shared" / "later-book.xlsx", dangling);
-    EXPECT_EQ(causeOfSaving(book, dangling), SheetError::Cause::NotAFile);
-    EXPECT_THROW(checkReplaceable(dangling.string()), SheetError);
+    EXPECT_EQ(causeOfSaving(book, dangling), SaveError::Cause::NotAFile);
+    EXPECT_THROW(checkSavable(dangling.string()), SaveError);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
     EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"book.xlsx"});
     EXPECT_EQ(entries(dir), (std::set<std::string>{"later.xlsx", "link.xlsx", "shared"}));
@@ -202,7 +207,7 @@ TEST_F(SaveReplacing, ASymbolicLinkIsWrittenThroughToTheFileItNames)
     // A read-only file behind a link is kept as it is.
     ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
     const std::string before = fileText(real);
-    EXPECT_EQ(causeOfSaving(book, link), SheetError::Cause::FileReadOnly);
+    EXPECT_EQ(causeOfSaving(book, link), SaveError::Cause::FileReadOnly);
     EXPECT_EQ(fileText(real), before);
 }
 
@@ -220,7 +225,7 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
     const Case cases[] = {
         {"the user's link in the user's own folder", 0755, false, false, false, true},
         {"the user's link in a folder anyone may write", 0777, false, false, false, false},
-        {"the user's link in a folder another group may write", 0775, false, false, false, false, test::kOtherGroup},
+        {"the user's link in a folder another group may write", 0775, false, false, false, false, kelvora::test::kOtherGroup},
         {"the user's link in the user's sticky folder", 01777, false, false, false, true},
         {"a link planted in a folder anyone may write", 0777, true, false, false, false},
         {"a link planted in a sticky folder", 01777, true, false, true, false},
@@ -232,7 +237,7 @@ TEST_F(SaveReplacing, OnlyALinkTheUserCouldHaveMadeIsWrittenThroughAnyOtherIsRep
         const fs::path victim = privateFile();
         const fs::path folder = sharedFolder("links" + std::to_string(++run), c.folderMode);
         if (c.folderOfOther) {
-            ASSERT_EQ(::chown(folder.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+            ASSERT_EQ(::chown(folder.c_str(), kelvora::test::kOtherUser, kelvora::test::kOtherGroup), 0);
         }
         if (c.folderGroup) {
             ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), c.folderGroup), 0);
@@ -295,8 +300,8 @@ TEST_F(SaveReplacing, ALinkInTheFolderPartOfThePathIsFollowedOnlyUnderTheLinkRul
         try {
             book.saveReplacing((project / name).string());
             ADD_FAILURE() << c.what << ": saved through the link";
-        } catch (const SheetError& e) {
-            EXPECT_EQ(e.cause(), SheetError::Cause::LinkInPath) << c.what;
+        } catch (const SaveError& e) {
+            EXPECT_EQ(e.cause(), SaveError::Cause::LinkInPath) << c.what;
             EXPECT_EQ(e.detail(), project.string()) << c.what;
         }
         expectUntouched(victim);
@@ -324,11 +329,11 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheTemporaryFileCannotRedirectTheSave)
     const fs::path shared = sharedFolder("shared", 0777);
     const fs::path target = shared / "成本分析一覽表-1131214.xlsx";
     { std::ofstream(target) << "old workbook"; }
-    fillRows(100000);
+    book.beforeCommit = std::chrono::milliseconds(500);
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    test::OtherUserProcess other([&] {
+    kelvora::test::OtherUserProcess other([&] {
         const int watch = ::inotify_init1(IN_CLOEXEC);
         if (watch < 0 || ::inotify_add_watch(watch, shared.c_str(), IN_CREATE) < 0) return 100;
         (void)!::write(ready[1], "r", 1);
@@ -355,72 +360,13 @@ TEST_F(SaveReplacing, ALinkSwappedInForTheTemporaryFileCannotRedirectTheSave)
 
     try {
         book.saveReplacing(target.string());
-    } catch (const SheetError& e) {
-        EXPECT_EQ(e.cause(), SheetError::Cause::WriteFailed) << e.what();
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.cause(), SaveError::Cause::WriteFailed) << e.what();
     }
     ASSERT_EQ(other.wait(), 0) << "the other user could not swap the file: the test shows nothing";
     EXPECT_TRUE(S_ISREG(statOf(target).st_mode));
     EXPECT_TRUE(isZip(target) || fileText(target) == "old workbook");
     expectUntouched(victim);
-}
-
-// While a large workbook is saved, every file made where it could write is
-// seen: beside the target the one temporary file, renamed over it at the
-// end, and the library's scratch files, each removed at once; nothing in
-// the temporary folder the environment names.
-TEST_F(SaveReplacing, OneTemporaryFileBesideTheTargetWithTheLibrarysScratchAndNothingElsewhere)
-{
-    const fs::path target = dir / "book.xlsx";
-    writeOld(target, 0644);
-    const fs::path temporary = dir / "tmp";
-    fs::create_directories(temporary);
-    fillRows(100000);
-
-    const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ASSERT_GE(notify, 0);
-    const int targetWatch = ::inotify_add_watch(notify, dir.c_str(), IN_CREATE | IN_MOVED_TO);
-    const int temporaryWatch = ::inotify_add_watch(notify, temporary.c_str(), IN_CREATE | IN_MOVED_TO);
-    ASSERT_GE(targetWatch, 0);
-    ASSERT_GE(temporaryWatch, 0);
-    std::map<std::string, std::vector<std::string>> seen;   // folder -> what was made in it
-    std::map<int, std::string> folderOf{{targetWatch, "target"}, {temporaryWatch, "temporary"}};
-    std::atomic<bool> saving{true};
-    std::thread watcher([&] {
-        alignas(inotify_event) char events[8192];
-        for (;;) {
-            const bool last = !saving;
-            pollfd p{notify, POLLIN, 0};
-            ::poll(&p, 1, 20);
-            for (ssize_t n; (n = ::read(notify, events, sizeof events)) > 0;) {
-                for (ssize_t at = 0; at < n;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                    if (e->len) seen[folderOf[e->wd]].push_back(e->name);
-                }
-            }
-            if (last) return;
-        }
-    });
-
-    const char* oldTmpdir = std::getenv("TMPDIR");
-    const std::string keptTmpdir = oldTmpdir ? oldTmpdir : "";
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    book.saveReplacing(target.string());
-    if (oldTmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    saving = false;
-    watcher.join();
-    ::close(notify);
-
-    const std::vector<std::string>& made = seen["target"];
-    ASSERT_GE(made.size(), 3u) << "the temporary file, the library's scratch files, the new workbook";
-    EXPECT_TRUE(startsWith(made.front(), ".kelvora-save-")) << made.front();
-    EXPECT_EQ(made.back(), "book.xlsx");
-    for (std::size_t i = 1; i + 1 < made.size(); ++i) EXPECT_TRUE(startsWith(made[i], "tmp.")) << made[i];
-    EXPECT_TRUE(seen["temporary"].empty()) << seen["temporary"].front();
-    EXPECT_TRUE(isZip(target));
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"book.xlsx", "tmp"}));
-    EXPECT_EQ(entries(temporary), std::set<std::string>{});
 }
 
 TEST_F(SaveReplacing, ANameThePathsFolderTakesIsSavedALongerOneIsRefusedBeforeTheWork)
@@ -439,20 +385,20 @@ TEST_F(SaveReplacing, ANameThePathsFolderTakesIsSavedALongerOneIsRefusedBeforeTh
 
     struct Case {
         std::string path;
-        SheetError::Cause cause;
+        SaveError::Cause cause;
     };
     std::string deep = dir.string();
     while (deep.size() < 5000) deep += "/" + std::string(200, 'd');
     const Case refused[] = {
-        {(dir / (std::string(251, 'x') + ".xlsx")).string(), SheetError::Cause::NameTooLong},   // 256 bytes
-        {(dir / ("表" + std::string(250, 'x') + ".xls")).string(), SheetError::Cause::NameTooLong},
-        {deep + "/book.xlsx", SheetError::Cause::PathTooLong},
+        {(dir / (std::string(251, 'x') + ".xlsx")).string(), SaveError::Cause::NameTooLong},   // 256 bytes
+        {(dir / ("表" + std::string(250, 'x') + ".xls")).string(), SaveError::Cause::NameTooLong},
+        {deep + "/book.xlsx", SaveError::Cause::PathTooLong},
     };
     for (const Case& c : refused) {
         try {
-            checkReplaceable(c.path);
+            checkSavable(c.path);
             ADD_FAILURE() << c.path.size() << " bytes were taken";
-        } catch (const SheetError& e) {
+        } catch (const SaveError& e) {
             EXPECT_EQ(e.cause(), c.cause) << e.what();
             EXPECT_EQ(e.detail(), c.path);
         }
@@ -509,4 +455,4 @@ TEST_F(SaveReplacing, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse)
 }
 
 }  // namespace
-}  // namespace kelvora::sheet
+}  // namespace kelvora::files
