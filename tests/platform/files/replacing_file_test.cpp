@@ -6,6 +6,7 @@
 // folder, nothing else.
 #include "platform/files/replacing_file.h"
 #include "support/other_user.h"
+#include "support/save_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -82,32 +83,13 @@ std::optional<SaveError::Cause> causeOfSaving(const Writer& book, const fs::path
 
 bool startsWith(const std::string& text, const std::string& lead) { return text.rfind(lead, 0) == 0; }
 
-class SaveReplacing : public ::testing::Test {
+class SaveReplacing : public kelvora::test::SaveFolderTest {
 protected:
     void SetUp() override
     {
-        std::random_device rd;
-        dir = fs::temp_directory_path() /
-              ("kelvora_replace_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir);
+        SaveFolderTest::SetUp();
         // The other user of the shared folders reaches them through here.
         fs::permissions(dir, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::set<std::string> entries(const fs::path& folder) const
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-        return names;
-    }
-    void writeOld(const fs::path& p, mode_t mode) const
-    {
-        { std::ofstream(p) << "old workbook"; }
-        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
     }
     // A folder any user may write in, as an office shares its workbooks.
     fs::path sharedFolder(const std::string& name, mode_t mode) const
@@ -135,7 +117,6 @@ protected:
         EXPECT_EQ(statOf(file).st_uid, ::geteuid()) << file;
         EXPECT_EQ(entries(file.parent_path()), std::set<std::string>{file.filename().string()});
     }
-    fs::path dir;
     Writer book;
 };
 

@@ -2,6 +2,7 @@
 // workbook library's scratch files beside the target, nothing elsewhere.
 #include "platform/sheet/workbook.h"
 #include "platform/sheet/worksheet.h"
+#include "support/save_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -33,31 +34,8 @@ bool isZip(const fs::path& p)
     return in.read(lead, 2) && lead[0] == 'P' && lead[1] == 'K';
 }
 
-class SaveReplacing : public ::testing::Test {
+class SaveReplacing : public kelvora::test::SaveFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::random_device rd;
-        dir = fs::temp_directory_path() /
-              ("kelvora_replace_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::set<std::string> entries(const fs::path& folder) const
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-        return names;
-    }
-    void writeOld(const fs::path& p, mode_t mode) const
-    {
-        { std::ofstream(p) << "old workbook"; }
-        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
-    }
     // A large workbook, whose save takes a while.
     void fillRows(int rows)
     {
@@ -66,7 +44,6 @@ protected:
             for (int c = 1; c <= 6; ++c) sheet.cells(r, c).setValue(r * 10.0 + c);
     }
 
-    fs::path dir;
     Workbook book;
 };
 
