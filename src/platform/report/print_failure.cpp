@@ -34,7 +34,7 @@ PrintFailure printFileFailure(PrintFileCause cause, const QString& path, const Q
         sentence = QStringLiteral("這個路徑不是可以取代的檔案，請輸入其他檔名！");
         break;
     case PrintFileCause::LinkInPath:
-        sentence = QStringLiteral("存放列印檔的路徑中有一個不是您建立的連結，請選擇其他資料夾！");
+        sentence = QStringLiteral("存放列印檔的路徑中有一個連結位於其他使用者也可寫入的資料夾中，請選擇其他資料夾！");
         break;
     case PrintFileCause::FileReadOnly:
         sentence = QStringLiteral("舊的列印檔是唯讀的或正由其他程式使用，無法取代，請關閉該檔案或輸入其他檔名！");

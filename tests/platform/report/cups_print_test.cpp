@@ -11,6 +11,7 @@
 #include "private_print_server.h"
 #include "report_fixture.h"
 #include "support/pdf_reading.h"
+#include "support/when_modal_opens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,13 +71,8 @@ void printThrough(const std::function<void()>& print, const QString& printer, co
                   const std::function<void()>& beforePrint = {})
 {
     bool asked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
+    kelvora::test::whenModalOpens<QPrintDialog>([&](QPrintDialog& opened) {
+        QPrintDialog* dialog = &opened;
         asked = true;
         if (seen) seen(*dialog);
         auto* printers = widget<QComboBox>(*dialog, "printers");
@@ -110,7 +106,6 @@ void printThrough(const std::function<void()>& print, const QString& printer, co
         if (beforePrint) beforePrint();
         dialog->accept();
     });
-    timer->start();
     print();
     EXPECT_TRUE(asked);
 }

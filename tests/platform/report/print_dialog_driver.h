@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QString>
-#include <QTimer>
+#include "support/when_modal_opens.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -31,13 +31,8 @@ inline void printThroughDialog(const std::function<void()>& print, const Choice&
                                const std::function<void(QPrintDialog&)>& seen = {})
 {
     bool asked = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
+    kelvora::test::whenModalOpens<QPrintDialog>([&](QPrintDialog& opened) {
+        QPrintDialog* dialog = &opened;
         asked = true;
         if (seen) seen(*dialog);
         QObject::connect(dialog, qOverload<QPrinter*>(&QPrintDialog::accepted), [&](QPrinter* printer) {
@@ -53,7 +48,6 @@ inline void printThroughDialog(const std::function<void()>& print, const Choice&
         });
         dialog->accept();
     });
-    timer->start();
     print();
     EXPECT_TRUE(asked);
 }

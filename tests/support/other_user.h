@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kelvora::sheet::test {
+namespace kelvora::test {
 
 inline constexpr uid_t kOtherUser = 4321;
 inline constexpr gid_t kOtherGroup = 4322;
@@ -53,4 +53,4 @@ private:
 // Runs `act` as the other user and waits for its result.
 inline int asOtherUser(const std::function<int()>& act) { return OtherUserProcess(act).wait(); }
 
-}  // namespace kelvora::sheet::test
+}  // namespace kelvora::test
