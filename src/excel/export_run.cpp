@@ -2,8 +2,10 @@
 
 #include "excel/excel_page_setup.h"
 #include "excel/workbook_path.h"
+#include "platform/db/work_progress.h"
 #include "platform/failures/failure_texts.h"
 #include "platform/report/heap_use.h"
+#include "platform/report/run_progress.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/ui/user_messages.h"
 #include "platform/ui/wait_cursor.h"
@@ -71,6 +73,12 @@ db::Recordset selectRows(db::Connection& connection, const TableExport& table)
                                 : connection.query(selection.text, selection.params, table.fields);
 }
 
+void beforeNextRecord()
+{
+    db::reportWorkProgress();
+    db::throwIfWorkStopped();
+}
+
 void setWorkbookWriter(WorkbookWriter writer) { installedWriter() = std::move(writer); }
 
 ExportOutcome runExport(const TableExport& table, ExportState& state)
@@ -78,16 +86,22 @@ ExportOutcome runExport(const TableExport& table, ExportState& state)
     ui::WaitCursor wait;
     QString failure;
     try {
-        // Refuse before any row is read when the workbook could not be put
-        // there; the old file is only ever replaced by a complete new one.
-        refuseWindowsPath(state.ExcelFilePath);
-        state.ExcelFilePath = absoluteWorkbookPath(state.ExcelFilePath, startup::shared().ExcelFolder);
-        sheet::checkReplaceable(state.ExcelFilePath);
+        std::optional<std::function<void()>> beforeSuccessMessage;
+        {
+            // The export dialog's status line tells of the work.
+            report::RunProgress work(QString(), report::RunProgress::Window::Hidden);
+            // Refuse before any row is read when the workbook could not be
+            // put there; the old file is only ever replaced by a complete
+            // new one.
+            refuseWindowsPath(state.ExcelFilePath);
+            state.ExcelFilePath = absoluteWorkbookPath(state.ExcelFilePath, startup::shared().ExcelFolder);
+            sheet::checkReplaceable(state.ExcelFilePath);
 
-        const std::optional<std::function<void()>> beforeSuccessMessage = writeExport(table, state);
-        // The rows and the sheet are gone: their memory goes back to the
-        // system, as after a preview.
-        report::returnFreedMemory();
+            beforeSuccessMessage = writeExport(table, state);
+            // The rows and the sheet are gone: their memory goes back to the
+            // system, as after a preview.
+            report::returnFreedMemory();
+        }
         if (!beforeSuccessMessage) {
             ui::UserMessages::current().show(QString::fromUtf8(kNoDataMessage), ui::MessageIcon::Information,
                                              QStringLiteral("訊息"));

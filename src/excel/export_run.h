@@ -51,6 +51,10 @@ struct TableExport {
 
 enum class ExportOutcome { Written, NoData, Failed };
 
+// A table routine calls it before each record it writes: the run tells
+// that it goes on, and ends once its work is stopped.
+void beforeNextRecord();
+
 // The table's selection read on the connection, with the table's fields.
 db::Recordset selectRows(db::Connection& connection, const TableExport& table);
 

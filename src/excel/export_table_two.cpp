@@ -231,8 +231,10 @@ TableExport Table2Export()
         });
         run.records.moveFirst();
         writer.start(run.records);
-        for (; !run.records.eof(); run.records.moveNext())
+        for (; !run.records.eof(); run.records.moveNext()) {
+            beforeNextRecord();
             failures::atRow(failedWorkOrder(run.records), [&] { writer.addWorkOrder(run.records); });
+        }
         writer.finish();
     };
     return table;

@@ -183,8 +183,10 @@ TableExport Table5Export()
     table.fill = [](ExportRunContext& run) {
         Table5Writer writer(run.sheet, run.state);
         writer.start();
-        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext())
+        for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) {
+            beforeNextRecord();
             failures::atRow(failedWorkOrder(run.records), [&] { writer.addWorkOrder(run.records); });
+        }
         writer.finish();
     };
     return table;

@@ -174,6 +174,7 @@ TableExport table3Export(const char* errorTitle)
         Writer writer(run.sheet, run.state);
         writer.start();
         for (run.records.moveFirst(); !run.records.eof(); run.records.moveNext()) {
+            beforeNextRecord();
             failures::atRow(failedWorkOrder(run.records), [&] {
                 writer.addWorkOrder(run.records, categories.find(fields.value(run.records, Table3Fields::Po)));
             });

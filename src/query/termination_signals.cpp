@@ -27,6 +27,9 @@ void onSignal(int)
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
+    // Work under way lets the notifier run at its next step, also where it
+    // shows no progress window.
+    report::RunProgress::hearEventsSoon();
     errno = saved;
 }
 
@@ -57,10 +60,10 @@ void closeNow()
     }
 }
 
-// The signal came while the user waits for work (a report run, a print):
-// closing the window from inside it would remove the record while the
-// work's own transaction holds the database, and leave the work running
-// behind a closed window. The work is stopped instead; once it has ended
+// The signal came while the user waits for work (a report run, a print, an
+// export): closing the window from inside it would remove the record while
+// the work's own transaction holds the database, and leave the work
+// running behind a closed window. The work is stopped instead; once it has ended
 // as on a failure (its transaction rolled back, a file it was writing
 // abandoned), the window closes as the user closes it. No box is shown
 // from now on: nobody is left to close it.

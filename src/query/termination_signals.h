@@ -1,11 +1,12 @@
 #pragma once
 // A logout or a kill (SIGTERM, SIGHUP) closes the main window normally, so
 // its open-program record is removed as when the user leaves. The signal
-// handler only writes a byte to a pipe; the window is closed from the event
-// loop when the pipe becomes readable. When that is inside work the user
-// waits for (the progress window refreshing in the middle of a report run
-// or a print), the work is stopped first: it ends as on a failure, without
-// a box, and the window closes once it has.
+// handler only writes a byte to a pipe and asks the work under way to let
+// events through at its next step (report/run_progress.h); the window is
+// closed from the event loop when the pipe becomes readable. When that is
+// inside work the user waits for (a report run, a print, an export), the
+// work is stopped first: it ends as on a failure, without a box, and the
+// window closes once it has.
 class QWidget;
 
 namespace kelvora::query {

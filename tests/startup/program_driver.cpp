@@ -3,8 +3,12 @@
 // main window is up (report choice 1, every work-order date); the progress
 // window shows after 0.3 s. With KELVORA_DRIVE_SLOW set, every statement
 // that writes waits 4 ms, so a run over a few thousand work orders keeps
-// its transaction open for seconds. With KELVORA_DRIVE_PRINT_TO set, the
-// print dialog is accepted, printing to that PDF file; else it stays up.
+// its transaction open for seconds; set to "reads", every statement that
+// reads waits 4 ms instead, so an export's vendor reads take seconds. With
+// KELVORA_DRIVE_PRINT_TO set, the print dialog is accepted, printing to
+// that PDF file; else it stays up. With KELVORA_DRIVE_EXCEL_TO set, the
+// export dialog's path is that file and 開始轉檔 is pressed, after
+// "export starts" on standard error; else the dialog stays up.
 // Every window that shows is named on standard error ("shown <class>
 // <title>"), so the test sees the progress window and any message box.
 #include "platform/report/run_progress.h"
@@ -24,22 +28,28 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <thread>
 
 namespace {
 
-int slowWrites(unsigned, void*, void*, void* sql)
+bool slowReads = false;
+
+int slowStatements(unsigned, void*, void*, void* sql)
 {
     const char* text = static_cast<const char*>(sql);
-    if (text && (::strncasecmp(text, "update", 6) == 0 || ::strncasecmp(text, "insert", 6) == 0))
+    const bool slowed = text
+                        && (slowReads ? ::strncasecmp(text, "select", 6) == 0
+                                      : ::strncasecmp(text, "update", 6) == 0 || ::strncasecmp(text, "insert", 6) == 0);
+    if (slowed)
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     return 0;
 }
 
 int onOpen(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, slowWrites, nullptr);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, slowStatements, nullptr);
     return SQLITE_OK;
 }
 
@@ -82,7 +92,10 @@ void startDriver()
     const QString button = mode == QLatin1String("print")   ? QStringLiteral("ssc列印")
                            : mode == QLatin1String("excel") ? QStringLiteral("ssc轉Excel檔")
                                                             : QStringLiteral("ssc預覽列印");
-    if (std::getenv("KELVORA_DRIVE_SLOW")) sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
+    if (const char* slow = std::getenv("KELVORA_DRIVE_SLOW")) {
+        slowReads = std::strcmp(slow, "reads") == 0;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
+    }
     kelvora::report::RunProgress::setDelay(300);
     if (const char* printTo = std::getenv("KELVORA_DRIVE_PRINT_TO")) {
         const QString path = QString::fromUtf8(printTo);
@@ -96,6 +109,23 @@ void startDriver()
                 printer->setOutputFileName(path);
             });
             dialog->accept();
+        });
+        answer->start(20);
+    }
+    if (const char* excelTo = std::getenv("KELVORA_DRIVE_EXCEL_TO")) {
+        const QString path = QString::fromUtf8(excelTo);
+        auto* answer = new QTimer(QCoreApplication::instance());
+        QObject::connect(answer, &QTimer::timeout, answer, [answer, path] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QStringLiteral("frmKelvora轉Excel")) return;
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("txt存放Excel檔路徑"));
+            auto* start = dialog->findChild<QAbstractButton*>(QStringLiteral("scmd開始"));
+            if (!box || !start) return;
+            answer->stop();
+            box->setText(path);
+            std::fprintf(stderr, "export starts\n");
+            std::fflush(stderr);
+            start->click();
         });
         answer->start(20);
     }

@@ -1028,33 +1028,85 @@ INSTANTIATE_TEST_SUITE_P(
                + (info.param.costsToRepair ? "_InTheCostRepair" : "_InTheRefill");
     });
 
+// Every entry of a folder, hidden ones included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 // While printing pages to a file (the progress window back after the print
-// dialog, the file begun), the signal stops the painting.
+// dialog, the save's temporary file begun beside the file), the signal
+// stops the painting; nothing of the print is left in its folder.
 TEST_F(ProgramDriven, ALogoutWhilePagesArePrintedStopsThePrint)
 {
     prepareSample(false);
     const QByteArray works = digest("PWORK");
-    const QString printed = root.filePath(QStringLiteral("printed.pdf"));
-    startDriven("print", false, printed);
+    const QString folder = root.filePath(QStringLiteral("prints"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    startDriven("print", false, folder + QStringLiteral("/printed.pdf"));
     ASSERT_TRUE(waitForShown("shown QPrintDialog")) << said.toStdString();
     const qsizetype dialogAt = said.indexOf("shown QPrintDialog");
-    ASSERT_TRUE(waitForShown("shown QProgressDialog", dialogAt, [&] { return QFile::exists(printed); }))
+    ASSERT_TRUE(waitForShown("shown QProgressDialog", dialogAt, [&] { return !entriesOf(folder).isEmpty(); }))
         << said.toStdString();
+    ASSERT_EQ(entriesOf(folder).size(), 1);
+    ASSERT_TRUE(entriesOf(folder).front().startsWith(QLatin1Char('.'))) << "the print ended before the signal";
     expectClosedAsEscOn(SIGTERM);
     EXPECT_EQ(digest("PWORK"), works);
+    EXPECT_EQ(entriesOf(folder), QStringList{});
 }
 
-// A modal window over the run (the preview, the print dialog) is no work
-// under way: the signal closes the program as before, from that window.
-TEST_F(ProgramDriven, ALogoutOverThePreviewOrThePrintDialogClosesAsBefore)
+// A modal window over the run (the preview, the print dialog, the export
+// dialog before 開始轉檔) is no work under way: the signal closes the
+// program as before, from that window.
+TEST_F(ProgramDriven, ALogoutOverThePreviewThePrintOrTheExportDialogClosesAsBefore)
 {
     for (const auto& [output, window] : {std::pair{"preview", "shown kelvora::report::PreviewWindow"},
-                                         std::pair{"print", "shown QPrintDialog"}}) {
+                                         std::pair{"print", "shown QPrintDialog"},
+                                         std::pair{"excel", "shown kelvora::excel::ExportDialog"}}) {
         SCOPED_TRACE(output);
         prepareSample(false);
         said.clear();
         startDriven(output, false);
         ASSERT_TRUE(waitForShown(window)) << said.toStdString();
         expectClosedAsEscOn(SIGTERM);
+    }
+}
+
+// Table two exported to a path where an old workbook lies (the driver
+// presses 開始轉檔 after "export starts"), its vendor reads slowed (4 ms a
+// statement, seconds for the run): the signal stops the export at its next
+// step; the old workbook stays as it was and nothing of the save is left
+// beside it.
+TEST_F(ProgramDriven, ALogoutDuringAnExportStopsItAndKeepsTheOldWorkbook)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        prepareSample(false);
+        said.clear();
+        const QString folder = root.filePath(QStringLiteral("excel-%1").arg(signal));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString workbook = folder + QStringLiteral("/成本分析.xlsx");
+        const QByteArray old = "the old workbook, as the user left it\n";
+        {
+            QFile file(workbook);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(old), old.size());
+        }
+        environment.insert(QStringLiteral("KELVORA_DRIVE_EXCEL_TO"), workbook);
+        environment.insert(QStringLiteral("KELVORA_DRIVE_SLOW"), QStringLiteral("reads"));
+        startDriven("excel", false);
+        ASSERT_TRUE(waitForShown("export starts")) << said.toStdString();
+        // Well into the reads: 3,000 work orders' vendors at 4 ms each.
+        QElapsedTimer underWay;
+        underWay.start();
+        while (underWay.elapsed() < 1000 && process.state() == QProcess::Running)
+            process.waitForFinished(50);
+        ASSERT_EQ(process.state(), QProcess::Running) << said.toStdString();
+        expectClosedAsEscOn(signal);
+
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("成本分析.xlsx")});
     }
 }

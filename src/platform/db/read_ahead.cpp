@@ -1,8 +1,10 @@
 #include "platform/db/read_ahead.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/work_progress.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -124,7 +126,15 @@ Recordset ReadAhead::next()
     std::unique_lock lock(s.mutex);
     if (s.nextToTake >= s.params.size()) throw std::logic_error("read ahead past the end of its list");
     const std::size_t slot = s.nextToTake % s.window;
-    s.ready.wait(lock, [&] { return s.results[slot].has_value() || (s.failure && s.nextToTake >= s.failedAt); });
+    const auto arrived = [&] { return s.results[slot].has_value() || (s.failure && s.nextToTake >= s.failedAt); };
+    // The work goes on while it waits for the readers: it says so, and
+    // hears a stop, without the lock.
+    while (!s.ready.wait_for(lock, std::chrono::milliseconds(50), arrived)) {
+        lock.unlock();
+        reportWorkProgress();
+        throwIfWorkStopped();
+        lock.lock();
+    }
     if (!s.results[slot]) std::rethrow_exception(s.failure);
     Recordset rows = std::move(*s.results[slot]);
     s.results[slot].reset();

@@ -11,8 +11,9 @@
 //
 // A failure (the connection, the statement, a read) is thrown by the next()
 // that would have handed out that result, as DbError; the other threads
-// stop. The destructor stops the threads and waits for the reads they are
-// running.
+// stop. While next() waits for a result it reports work progress and ends
+// with WorkStopped once the work is stopped (work_progress.h). The
+// destructor stops the threads and waits for the reads they are running.
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

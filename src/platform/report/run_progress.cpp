@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QProgressDialog>
+#include <atomic>
 #include <memory>
 
 namespace kelvora::report {
@@ -15,6 +16,10 @@ namespace {
 
 int delayMs = 2000;
 int refreshMs = 100;
+
+// Set from a signal handler: a plain store to a lock-free atomic.
+std::atomic<bool> eventsWaiting{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 bool widgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -85,6 +90,8 @@ public:
     void refresh()
     {
         if (refreshing_) return;
+        if (eventsWaiting.load(std::memory_order_relaxed) && eventsWaiting.exchange(false) && widgetsRun())
+            letEventsThrough();
         if (interrupted_) {
             // Another window was shown over the work: count from now on.
             interrupted_ = false;
@@ -92,15 +99,13 @@ public:
             return;
         }
         const qint64 now = clock_.elapsed();
-        if (now < delayMs || !widgetsRun()) return;
+        if (now < delayMs || !widgetsRun() || innermost_->window_ == RunProgress::Window::Hidden) return;
         if (!dialog_) open();
         else if (now - refreshedAt_ < refreshMs) return;
         refreshedAt_ = now;
         dialog_->setLabelText(innermost_->text_);
-        // Let the window paint; what the user types waits for the work's end.
-        refreshing_ = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        refreshing_ = false;
+        // Let the window paint.
+        letEventsThrough();
     }
 
 protected:
@@ -117,6 +122,14 @@ protected:
     }
 
 private:
+    // What the user types waits for the work's end.
+    void letEventsThrough()
+    {
+        refreshing_ = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        refreshing_ = false;
+    }
+
     static void workGoesOn()
     {
         if (current) current->refresh();
@@ -160,7 +173,7 @@ private:
 
 ProgressWindow* ProgressWindow::current = nullptr;
 
-RunProgress::RunProgress(QString step) : text_(std::move(step))
+RunProgress::RunProgress(QString step, Window window) : text_(std::move(step)), window_(window)
 {
     ProgressWindow::noteWhatIsOver(*this);
     if (ProgressWindow::current) ProgressWindow::current->begin(*this);
@@ -203,6 +216,8 @@ void RunProgress::setText(QString text)
     ProgressWindow::current->refresh();
     db::throwIfWorkStopped();
 }
+
+void RunProgress::hearEventsSoon() { eventsWaiting.store(true); }
 
 bool RunProgress::userWaitsForWork() { return ProgressWindow::current && ProgressWindow::current->userWaits(); }
 

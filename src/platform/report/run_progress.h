@@ -20,6 +20,11 @@
 //
 // Once the work is stopped (db/work_progress.h), pageStarted() and setText()
 // throw db::WorkStopped: the step's caller ends as on a failure.
+//
+// An event that must not wait for the work's end (a logout's signal) is
+// announced with hearEventsSoon(): the next refresh lets the program's
+// events through once, user input excepted, also where no window shows
+// yet or at all.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +34,11 @@ namespace kelvora::report {
 
 class RunProgress {
 public:
-    explicit RunProgress(QString step);
+    // A step of work whose own window tells of it (the export dialog's
+    // status line) shows no progress window: the user still waits for it.
+    enum class Window { Shown, Hidden };
+
+    explicit RunProgress(QString step, Window window = Window::Shown);
     ~RunProgress();
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
@@ -57,9 +66,14 @@ public:
     // it since it began.
     static bool userWaitsForWork();
 
+    // Asks the work under way to let events through at its next refresh.
+    // Safe in a signal handler.
+    static void hearEventsSoon();
+
 private:
     friend class ProgressWindow;
     QString text_;
+    Window window_;
     RunProgress* outer_ = nullptr;
     QPointer<QWidget> over_;   // the modal window the step began over, if any
 };

@@ -3,6 +3,7 @@
 // writes the file and frees everything, on failure too.
 #include "platform/sheet/workbook.h"
 
+#include "platform/db/work_progress.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/sheet/sheet_error.h"
 #include "platform/sheet/zip_member_patch.h"
@@ -10,10 +11,13 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvora::sheet {
@@ -191,6 +195,9 @@ void writeRows(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, F
     auto nextRow = rows.begin();
     auto nextMerge = merges.begin();
     for (int r = 1; r <= lastRow; ++r) {
+        // A long save is work under way too: it hears a stop (a logout).
+        db::reportWorkProgress();
+        db::throwIfWorkStopped();
         if (nextRow != rows.end() && nextRow->first == r) {
             check(worksheet_set_row(ws, row0(r), nextRow->second.first, format(nextRow->second.second)));
             ++nextRow;
@@ -234,6 +241,15 @@ void writeSheet(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& format, 
     if (const auto& t = p.printTitleRows()) check(worksheet_repeat_rows(ws, row0(t->firstRow), row0(t->lastRow)));
 }
 
+// The rows a sheet has written to the library's scratch file (it writes
+// them there one by one, and packs that file into the workbook at the
+// close).
+void dropWrittenRows(lxw_worksheet* ws) {
+    if (!ws->optimize_tmpfile) return;
+    std::fflush(ws->optimize_tmpfile);
+    if (::ftruncate(::fileno(ws->optimize_tmpfile), 0) == 0) std::rewind(ws->optimize_tmpfile);
+}
+
 }  // namespace
 
 std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpdir) const {
@@ -245,6 +261,8 @@ std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpd
 
     FirstError check;
     std::string failure;
+    std::exception_ptr thrown;
+    std::vector<lxw_worksheet*> added;
     try {
         FormatCache format(wb, *styles_);
         for (const auto& sheet : sheets_) {
@@ -253,14 +271,23 @@ std::string Workbook::writeXlsx(const std::string& path, const std::string& tmpd
                 failure = "the worksheet \"" + sheet->name() + "\" could not be added";
                 break;
             }
+            added.push_back(ws);
             writeSheet(ws, *sheet, format, check);
         }
         if (lxw_worksheet* active = workbook_get_worksheet_by_name(wb, sheets_[active_]->name().c_str()))
             worksheet_activate(active);
     } catch (const SheetError& e) {
         failure = e.description();
+    } catch (...) {
+        // A stopped save (db::WorkStopped) or no memory: thrown once the
+        // library's handles are freed.
+        thrown = std::current_exception();
+        // The file is abandoned: the rows written so far are dropped, so
+        // that the close does not compress them (seconds for a large sheet).
+        for (lxw_worksheet* ws : added) dropWrittenRows(ws);
     }
     lxw_error closed = workbook_close(wb);  // frees wb whatever happens
+    if (thrown) std::rethrow_exception(thrown);
     if (!failure.empty()) return failure;
     if (check.error != LXW_NO_ERROR) return lxw_strerror(check.error);
     if (closed != LXW_NO_ERROR) return lxw_strerror(closed);

@@ -3,10 +3,12 @@
 // result it stands for, and no wait for a result that will never come.
 #include "platform/db/db_error.h"
 #include "platform/db/read_ahead.h"
+#include "platform/db/work_progress.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ TempDatabase payables()
 }
 
 const char* const kQuery = "select * from P where PO = ? order by PO, VENDER";
+
+int waitReports = 0;
+
+void stopAtTheThirdReport()
+{
+    if (++waitReports == 3) stopWork();
+}
 
 std::vector<Params> workOrders(int count)
 {
@@ -86,4 +95,25 @@ TEST(ReadAhead, LeavingWithResultsUnreadStopsTheThreads)
     ReadAhead ahead(db.connectionString(), kQuery, workOrders(300), 2, 4);
     EXPECT_EQ(ahead.next().recordCount(), 0);
     // The destructor returns although the threads wait for room.
+}
+
+// A caller that waits for a slow read still tells that its work goes on,
+// and ends at once with WorkStopped once the work is stopped; the readers
+// are interrupted, so leaving does not wait for their reads either.
+TEST(ReadAhead, WaitingForAReadTellsTheWorkGoesOnAndHearsAStop)
+{
+    TempDatabase db = payables();
+    // Each read counts to a hundred million: seconds.
+    const char* slow = "with recursive n(x) as (select 1 union all select x + 1 from n where x < 100000000) "
+                       "select count(*) as C from n where ? is not null";
+    const auto begun = std::chrono::steady_clock::now();
+    setWorkProgressHook(&stopAtTheThirdReport);
+    {
+        ReadAhead ahead(db.connectionString(), slow, {{"a"}, {"b"}});
+        EXPECT_THROW(ahead.next(), WorkStopped);
+    }
+    setWorkProgressHook(nullptr);
+    resumeWork();
+    EXPECT_EQ(waitReports, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(2));
 }

@@ -351,6 +351,35 @@ TEST(ReportOutput, StoppedWorkEndsAtItsNextPageAndAWindowOverItIsNoWaitedWork)
     EXPECT_FALSE(RunProgress::userWaitsForWork());
 }
 
+// A step without a window (an export, whose dialog tells of it) shows none
+// however long it runs and lets no event through, yet the user waits for
+// it. An event announced as one that must not wait (a logout's signal) is
+// let through at the next report of progress, also before a shown step's
+// window would show.
+TEST(ReportOutput, AWindowlessStepShowsNothingAndAnUrgentEventGetsThroughAnyStep)
+{
+    for (const RunProgress::Window window : {RunProgress::Window::Hidden, RunProgress::Window::Shown}) {
+        SCOPED_TRACE(window == RunProgress::Window::Hidden ? "hidden" : "shown");
+        RunProgress::setDelay(window == RunProgress::Window::Hidden ? 0 : 60000, 0);
+        bool heard = false;
+        QTimer::singleShot(0, [&] { heard = true; });
+        {
+            RunProgress step(RunProgress::readingText(), window);
+            db::reportWorkProgress();
+            db::reportWorkProgress();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_FALSE(heard);
+            EXPECT_TRUE(RunProgress::userWaitsForWork());
+            RunProgress::hearEventsSoon();
+            db::reportWorkProgress();
+            EXPECT_TRUE(heard);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+        QCoreApplication::processEvents();
+    }
+    RunProgress::setDelay(2000, 100);
+}
+
 TEST(ReportOutput, AClosedPreviewReleasesItsPages)
 {
     auto r = reportOfPages(3);
