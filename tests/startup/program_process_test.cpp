@@ -398,6 +398,19 @@ protected:
         return names;
     }
 
+    // Starts the first copy with a good line and waits for its record;
+    // the line, for a second copy.
+    QStringList startFirstCopy()
+    {
+        writeSettings("KL;V2026");
+        const QStringList arguments = QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' '));
+        process.setArguments(arguments);
+        process.start();
+        EXPECT_TRUE(process.waitForStarted(WaitMs));
+        EXPECT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
+        return arguments;
+    }
+
     // With the user's home at `home`, which cannot hold the lock: the first
     // copy holds it in the runtime folder, and a second copy ends. Nothing
     // of the lock lands in `colleagues` (when given).
@@ -405,12 +418,8 @@ protected:
     {
         ASSERT_TRUE(runtimeShown) << "no /run/user on this machine";
         ASSERT_TRUE(giveTheUserTheHome(home)) << "the user has no line in /etc/passwd";
-        writeSettings("KL;V2026");
-        const QStringList arguments = QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' '));
-        process.setArguments(arguments);
-        process.start();
-        ASSERT_TRUE(process.waitForStarted(WaitMs));
-        ASSERT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
+        const QStringList arguments = startFirstCopy();
+        if (HasFailure()) return;
         const std::string key = workstation() + "\n" + title;
         EXPECT_EQ(filesIn(runtimeStandIn), std::vector<std::string>{kelvora::os::lockFileName(key)});
         EXPECT_TRUE(std::filesystem::is_empty(root.filePath(QStringLiteral("locks")).toStdString()));
@@ -585,12 +594,8 @@ TEST_F(ProgramProcess, AProgramFolderWhoseNameIsNotUtf8FindsItsFiles)
 
 TEST_F(ProgramProcess, ASecondCopyWithOtherFoldersStopsSilently)
 {
-    writeSettings("KL;V2026");
-    const QStringList arguments = QString::fromStdString("KL;V2026 " + tags()).split(QLatin1Char(' '));
-    process.setArguments(arguments);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(WaitMs));
-    ASSERT_TRUE(waitForOwnRow()) << "stderr: " << process.readAllStandardError().toStdString();
+    const QStringList arguments = startFirstCopy();
+    ASSERT_FALSE(HasFailure());
 
     // The same user on the same workstation, with a runtime folder, a home
     // and a temporary folder of its own.
