@@ -6,10 +6,12 @@
 // the phases of the run apart.
 //
 //   kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]
-//                                 [--database FILE]
+//                                 [--database FILE] [--only plain|paged]
 //
 // With --database, the work orders of that file (such as one written by
-// kelvora_sample) are exported instead of a generated database.
+// kelvora_sample) are exported instead of a generated database. With
+// --only, the process runs that whole export alone, RUNS times, and not
+// the phases apart: one export a process, for timing it from outside.
 #include "../support/export_bench.h"
 #include "../support/peak_memory.h"
 #include "../support/timing.h"
@@ -146,6 +148,7 @@ int main(int argc, char** argv)
     int runs = 5;
     fs::path outDir = fs::temp_directory_path();
     fs::path givenDatabase;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--orders") orders = std::max(1, std::atoi(argv[i + 1]));
@@ -153,9 +156,11 @@ int main(int argc, char** argv)
         else if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (arg == "--out") outDir = argv[i + 1];
         else if (arg == "--database") givenDatabase = argv[i + 1];
+        else if (arg == "--only" && (std::string(argv[i + 1]) == "plain" || std::string(argv[i + 1]) == "paged"))
+            only = argv[i + 1];
         else {
             std::cerr << "usage: kelvora_bench_excel_table_two [--orders N] [--payables P] [--runs R] [--out DIR]"
-                         " [--database FILE]\n";
+                         " [--database FILE] [--only plain|paged]\n";
             return 2;
         }
     }
@@ -179,7 +184,7 @@ int main(int argc, char** argv)
 
         setUpCriteria(database, 1);
         // The phases apart.
-        for (int run = 0; run < runs; ++run) {
+        for (int run = 0; only.empty() && run < runs; ++run) {
             start = std::chrono::steady_clock::now();
             kelvora::db::Connection connection(kelvora::startup::shared().ConnectionString);
             const excel::TableExport table = excel::Table2Export();
@@ -205,6 +210,7 @@ int main(int argc, char** argv)
         // salesperson, alternately.
         for (int run = 0; run < runs; ++run) {
             for (int mode : {1, 2}) {
+                if (!only.empty() && only != (mode == 1 ? "plain" : "paged")) continue;
                 setUpCriteria(database, mode);
                 excel::ExportState state;
                 state.ExcelFilePath = path;
@@ -229,12 +235,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("work orders %d, sheet rows %d, stored cells %zu, runs %d\n", selected, lastRow, cells, runs);
-    std::printf("selection                     best %8.1f ms  median %8.1f ms\n", select.best(), select.median());
-    std::printf("sheet with the vendor queries best %8.1f ms  median %8.1f ms\n", build.best(), build.median());
-    std::printf("save (libxlsxwriter, rename)  best %8.1f ms  median %8.1f ms\n", save.best(), save.median());
-    std::printf("whole export                  best %8.1f ms  median %8.1f ms\n", whole.best(), whole.median());
-    std::printf("whole export, by salesperson  best %8.1f ms  median %8.1f ms\n", paged.best(), paged.median());
+    auto print = [](const char* step, Figures& f) {
+        if (!f.ms.empty()) std::printf("%s best %8.1f ms  median %8.1f ms\n", step, f.best(), f.median());
+    };
+    if (only.empty())
+        std::printf("work orders %d, sheet rows %d, stored cells %zu, runs %d\n", selected, lastRow, cells, runs);
+    print("selection                    ", select);
+    print("sheet with the vendor queries", build);
+    print("save (libxlsxwriter, rename) ", save);
+    print("whole export                 ", whole);
+    print("whole export, by salesperson ", paged);
     std::printf("held after an export          %ld MB\n", heldAfterExport);
     std::printf("peak memory                   %ld MB\n", kelvora::bench::peakMegabytes());
     return 0;
