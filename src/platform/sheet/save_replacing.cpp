@@ -18,14 +18,24 @@ namespace {
 
 using Cause = SheetError::Cause;
 
-SheetError sheetError(const files::SaveError& e)
+Cause causeOf(files::SaveError::Cause cause)
 {
-    // In the order of files::SaveError::Cause.
-    static constexpr Cause kCauses[] = {Cause::NoFolder,     Cause::FolderNotWritable, Cause::NotAFile,
-                                        Cause::LinkInPath,   Cause::NameTooLong,       Cause::PathTooLong,
-                                        Cause::FileReadOnly, Cause::DiskFull,          Cause::WriteFailed};
-    return SheetError(kCauses[static_cast<int>(e.cause())], e.detail(), e.what());
+    using Saved = files::SaveError::Cause;
+    switch (cause) {
+    case Saved::NoFolder: return Cause::NoFolder;
+    case Saved::FolderNotWritable: return Cause::FolderNotWritable;
+    case Saved::NotAFile: return Cause::NotAFile;
+    case Saved::LinkInPath: return Cause::LinkInPath;
+    case Saved::NameTooLong: return Cause::NameTooLong;
+    case Saved::PathTooLong: return Cause::PathTooLong;
+    case Saved::FileReadOnly: return Cause::FileReadOnly;
+    case Saved::DiskFull: return Cause::DiskFull;
+    case Saved::WriteFailed: return Cause::WriteFailed;
+    }
+    return Cause::WriteFailed;
 }
+
+SheetError sheetError(const files::SaveError& e) { return SheetError(causeOf(e.cause()), e.detail(), e.what()); }
 
 }  // namespace
 
